@@ -1,0 +1,23 @@
+#pragma once
+
+// Counts heap allocations made by the benchmark process, so a benchmark can report how many a
+// steady-state frame makes. Include from exactly one translation unit per benchmark binary.
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace bench {
+inline std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/guard.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/math/random.hpp"
+
+namespace platform {
+
+class World;
+
+// An engine subsystem that lives in a world and takes part in its frame (scheduler, tweens,
+// physics, input, animation, rendering). Made on first use by World::Service<S>().
+// Within each hook, services run in ascending order().
+class WorldService {
+ public:
+  explicit WorldService(World& world) : world_(world) {}
+  WorldService(const WorldService&) = delete;
+  WorldService& operator=(const WorldService&) = delete;
+  virtual ~WorldService() = default;
+
+  World& world() const { return world_; }
+  virtual int order() const { return 0; }
+
+  // Frame hooks, in frame order.
+  virtual void FixedStep(float /*fixed_dt*/) {}  // after the behaviours' OnPhysicsStep
+  virtual void SampleInput() {}
+  virtual void AfterFrame() {}  // after OnFrame
+  virtual void Animate() {}
+  virtual void Render() {}
+  virtual void EndOfFrame() {}  // after deferred destruction
+  // A behaviour stopped being live (disabled, deactivated or about to be destroyed).
+  virtual void BehaviourDisabled(Behaviour& /*behaviour*/) {}
+  // A component or scene object is about to be deleted.
+  virtual void ObjectDestroying(Object& /*object*/) {}
+
+ private:
+  World& world_;
+};
+
+// Screen size in pixels (portrait phone by default).
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 420.0f;
+};
+
+// Owns every scene object and runs the frame. See docs/ARCHITECTURE.md for the frame order and
+// the lifetime rules.
+class World {
+ public:
+  explicit World(std::uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- Objects -------------------------------------------------------------------------------
+  SceneObject& CreateObject(std::string name = "Object", Transform* parent = nullptr);
+  // Deferred to the end of the frame, or after `delay_seconds` of game time. Destroying an
+  // object takes its children and components with it; destroying a Transform is refused.
+  void Destroy(Object& target, float delay_seconds = 0.0f);
+  void Destroy(Object* target, float delay_seconds = 0.0f) {
+    if (target != nullptr) Destroy(*target, delay_seconds);
+  }
+  // For tools and teardown: destroys at once.
+  void DestroyImmediate(Object& target);
+
+  // ---- Templates -----------------------------------------------------------------------------
+  // As a new root at the template's own pose.
+  SceneObject& Instantiate(const Template& tmpl);
+  SceneObject& Instantiate(const Template& tmpl, Vec3 position, Quat rotation);
+  // Under `parent`; the template's pose becomes the local pose unless world_position_stays.
+  SceneObject& Instantiate(const Template& tmpl, Transform& parent, bool world_position_stays = false);
+  SceneObject& Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform& parent);
+
+  // Objects and components made while a scope is open get their first run points (OnCreated,
+  // OnEnabled) when the outermost scope closes, after their builder has set their values.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(World& world) : world_(world) { ++world_.construction_depth_; }
+    ~ConstructionScope() { world_.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // ---- Frame ---------------------------------------------------------------------------------
+  // Runs one frame of `dt` real seconds.
+  void Step(float dt);
+  bool inFrame() const { return in_frame_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Screen& screen() { return screen_; }
+
+  // ---- App -----------------------------------------------------------------------------------
+  void SetFocus(bool has_focus);
+  bool hasFocus() const { return has_focus_; }
+  // Runs OnQuitting once on every live behaviour, then raises the quit request.
+  void Quit();
+  bool quitRequested() const { return quit_requested_; }
+
+  // ---- Scenes --------------------------------------------------------------------------------
+  // Replaces every non-persistent root with the named scene: at the end of the current frame,
+  // or at once between frames. An unknown name logs an error and changes nothing.
+  void LoadScene(std::string_view name);
+  const std::string& activeSceneName() const { return active_scene_; }
+  std::int64_t sceneLoadCount() const { return scene_loads_; }
+  void RunLoadHooks() { LoadHooks::RunAll(*this); }
+
+  // ---- Finding -------------------------------------------------------------------------------
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const {
+    for (const auto& o : objects_) {
+      if (!o || (!include_inactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (!o || (!include_inactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  // Active objects only, in creation order.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  SceneObject* Find(std::string_view name) const;
+  std::vector<SceneObject*> RootObjects() const;
+  std::size_t objectCount() const;
+
+  // ---- Services ------------------------------------------------------------------------------
+  template <class S>
+  S& Service() {
+    static_assert(std::is_base_of_v<WorldService, S>);
+    if (S* found = FindService<S>()) return *found;
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    AddService(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* FindService() const {
+    const std::type_index key(typeid(S));
+    for (const auto& s : services_)
+      if (s.type == key) return static_cast<S*>(s.service.get());
+    return nullptr;
+  }
+
+  // ---- Engine internals (called by SceneObject, Transform and Behaviour) -------------------
+  void RefreshLive(Behaviour& behaviour);
+  void HierarchyChanged(SceneObject& object);
+  void ComponentAttached(Component& component);
+
+ private:
+  struct ServiceSlot {
+    std::type_index type;
+    std::unique_ptr<WorldService> service;
+  };
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+
+  void AddService(std::type_index type, std::unique_ptr<WorldService> service);
+  void EndConstruction();
+  void Awaken(Behaviour& behaviour);
+  void RefreshSubtree(SceneObject& object);
+  void RunFirstFrames();
+  void RunPhysicsSteps();
+  void ProcessDestruction();
+  void DestroyNow(Object& target);
+  void DestroyTree(SceneObject& root);
+  void DestroyComponent(Component& component);
+  void DeleteObject(SceneObject& object);
+  void Compact();
+  void DoLoadScene(const std::string& name);
+  SceneObject& FinishInstance(SceneObject& root);
+
+  // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded.
+  template <class F>
+  void Dispatch(const char* what, F&& f) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b == nullptr || !b->live_ || !b->started_) continue;
+      Guard(b, what, [&] { f(*b); });
+    }
+  }
+  template <class F>
+  void ForEachService(F&& f) {
+    for (std::size_t i = 0; i < service_order_.size(); ++i) f(*service_order_[i]);
+  }
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
+  std::vector<Behaviour*> behaviours_;                 // creation order; null once destroyed
+  std::vector<Ref<Behaviour>> start_queue_;
+  std::vector<Ref<Component>> pending_awake_;
+  std::vector<Ref<Object>> destroy_queue_;
+  std::vector<DelayedDestroy> delayed_destroys_;
+  std::vector<ServiceSlot> services_;
+  std::vector<WorldService*> service_order_;
+  bool needs_compact_ = false;
+
+  Time time_;
+  Random random_;
+  Screen screen_;
+  int construction_depth_ = 0;
+  bool in_frame_ = false;
+  bool has_focus_ = true;
+  bool quit_requested_ = false;
+  bool tearing_down_ = false;
+  std::string active_scene_;
+  std::string pending_scene_;
+  std::int64_t scene_loads_ = 0;
+};
+
+}  // namespace platform

@@ -23,6 +23,18 @@ namespace platform {
 
 class World;
 
+// Where each engine service runs within a frame hook (lower first).
+namespace service_order {
+inline constexpr int kInput = 50;
+inline constexpr int kScheduler = 100;  // routines, delayed calls, tasks, posted actions
+inline constexpr int kTweens = 200;
+inline constexpr int kPhysics = 300;  // after routines that wait for the physics step
+inline constexpr int kUi = 400;
+inline constexpr int kAnimation = 500;
+inline constexpr int kAudio = 600;
+inline constexpr int kRender = 1000;
+}  // namespace service_order
+
 // An engine subsystem that lives in a world and takes part in its frame (scheduler, tweens,
 // physics, input, animation, rendering). Made on first use by World::Service<S>().
 // Within each hook, services run in ascending order().

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
+#include "platform/core/world.hpp"
+#include "recorder.hpp"
+
+namespace platform {
+namespace {
+
+using testing::Recorder;
+
+class Settings : public Asset {
+ public:
+  int value = 3;
+};
+
+TEST(ResourcesTest, TypedLoadIsEmptyWhenMissingOrOfAnotherType) {
+  Resources::Add("test/settings", std::make_shared<Settings>());
+  Resources::AddTemplate("test/crate", [](SceneObject&) {});
+  EXPECT_NE(Resources::Load<Settings>("test/settings"), nullptr);
+  EXPECT_EQ(Resources::Load<Settings>("test/crate"), nullptr);
+  EXPECT_EQ(Resources::Load<Template>("test/settings"), nullptr);
+  EXPECT_EQ(Resources::Load<Template>("test/none"), nullptr);
+  EXPECT_EQ(Resources::Load<Template>("test/crate")->name, "crate");
+}
+
+TEST(TemplateTest, InstantiatePlacesTheCopyAndStartsItWithItsValues) {
+  World world;
+  std::vector<std::string> journal;
+  Template crate("crate", [&](SceneObject& root) {
+    root.transform().SetPosition({1, 2, 3});
+    SceneObject& lid = root.world().CreateObject("lid", &root.transform());
+    lid.transform().SetLocalPosition({0, 1, 0});
+    Recorder& r = lid.AddComponent<Recorder>();
+    r.journal = &journal;
+    r.value = 42;
+  });
+
+  SceneObject& a = world.Instantiate(crate);
+  EXPECT_EQ(a.transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(a.GetComponentInChildren<Recorder>()->value_seen_at_creation, 42);
+  EXPECT_EQ(journal, (std::vector<std::string>{"lid:OnCreated", "lid:OnEnabled"}));
+
+  SceneObject& b = world.Instantiate(crate, Vec3{5, 0, 0}, math::Euler(0, 90, 0));
+  EXPECT_EQ(b.transform().position(), Vec3(5, 0, 0));
+
+  SceneObject& holder = world.CreateObject("holder");
+  holder.transform().SetPosition({10, 0, 0});
+  SceneObject& c = world.Instantiate(crate, holder.transform());
+  EXPECT_EQ(c.transform().parent(), &holder.transform());
+  EXPECT_EQ(c.transform().localPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(c.transform().position(), Vec3(11, 2, 3));
+}
+
+class ScenesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Scenes::Register("test-a", [](World& w) { w.CreateObject("from-a"); });
+    Scenes::Register("test-b", [](World& w) { w.CreateObject("from-b"); });
+  }
+  World world;
+};
+
+TEST_F(ScenesTest, LoadReplacesEverythingButPersistentRoots) {
+  world.LoadScene("test-a");
+  SceneObject& keeper = world.CreateObject("keeper");
+  SceneObject& keeper_child = world.CreateObject("child", &keeper.transform());
+  keeper_child.MarkPersistent();  // marks the root
+  Ref<SceneObject> from_a(world.Find("from-a"));
+  ASSERT_TRUE(from_a);
+
+  world.LoadScene("test-b");  // between frames: at once
+  EXPECT_FALSE(from_a);
+  EXPECT_NE(world.Find("keeper"), nullptr);
+  EXPECT_NE(world.Find("child"), nullptr);
+  EXPECT_NE(world.Find("from-b"), nullptr);
+  EXPECT_EQ(world.activeSceneName(), "test-b");
+}
+
+TEST_F(ScenesTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
+  world.LoadScene("test-a");
+  Recorder& r = world.CreateObject("loader").AddComponent<Recorder>();
+  bool seen_b_during_frame = false;
+  r.on_frame = [&](Recorder& self) {
+    self.world().LoadScene("test-b");
+    seen_b_during_frame = self.world().Find("from-b") != nullptr;
+  };
+  world.Step(0.02f);
+  EXPECT_FALSE(seen_b_during_frame);
+  EXPECT_NE(world.Find("from-b"), nullptr);
+  EXPECT_EQ(world.Find("loader"), nullptr);
+  EXPECT_EQ(world.sceneLoadCount(), 2);
+}
+
+TEST_F(ScenesTest, AnUnknownSceneLogsAnErrorAndChangesNothing) {
+  LogCapture log;
+  world.LoadScene("test-a");
+  world.LoadScene("no-such-scene");
+  EXPECT_EQ(world.activeSceneName(), "test-a");
+  EXPECT_EQ(log.Count(LogLevel::Error, "no-such-scene"), 1);
+}
+
+TEST(LoadHooksTest, HooksRunBeforeTheFirstSceneAndFailuresAreContained) {
+  static std::vector<std::string> order;
+  order.clear();
+  LoadHooks::Register([](World&) { order.push_back("hook"); });
+  LoadHooks::Register([](World&) { throw std::runtime_error("hook failed"); });
+  LogCapture log;
+  World world;
+  world.RunLoadHooks();
+  EXPECT_EQ(order, (std::vector<std::string>{"hook"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "hook failed"), 1);
+}
+
+TEST(StaticsTest, WorldTeardownResetsRegisteredStatics) {
+  static int counter = 0;
+  static StaticReset reset([] { counter = 0; });
+  counter = 5;
+  { World world; }
+  EXPECT_EQ(counter, 0);
+}
+
+// Physics steps owed per frame by the game-time accumulator.
+struct StepCase {
+  float dt;
+  float time_scale;
+  std::vector<int> steps;  // per frame
+};
+
+class PhysicsStepCount : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PhysicsStepCount, FollowsTheGameTimeAccumulator) {
+  const StepCase& c = GetParam();
+  World world;
+  int steps = 0;
+  struct Counter : Behaviour {
+    int* n = nullptr;
+    float seen_dt = 0;
+    void OnPhysicsStep() override {
+      ++*n;
+      seen_dt = world().time().deltaTime();
+    }
+  };
+  Counter& counter = world.CreateObject("c").AddComponent<Counter>();
+  counter.n = &steps;
+  world.time().SetTimeScale(c.time_scale);
+  world.Step(0.0f);  // first frame
+  for (int expected : c.steps) {
+    steps = 0;
+    world.Step(c.dt);
+    EXPECT_EQ(steps, expected) << "dt " << c.dt << " scale " << c.time_scale;
+  }
+  if (steps > 0) {
+    EXPECT_FLOAT_EQ(counter.seen_dt, 0.02f);  // the fixed step inside a step
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsStepCount,
+                         ::testing::Values(StepCase{0.02f, 1.0f, {1, 1, 1, 1}}, StepCase{0.01f, 1.0f, {0, 1, 0, 1}},
+                                           StepCase{0.05f, 1.0f, {2, 3, 2, 3}}, StepCase{0.02f, 0.0f, {0, 0, 0}},
+                                           StepCase{0.02f, 0.5f, {0, 1, 0, 1}},
+                                           StepCase{1.0f, 1.0f, {10, 10}}));  // capped per frame
+
+TEST(TimeTest, GameTimeScalesAndRealTimeDoesNot) {
+  World world;
+  world.time().SetTimeScale(0.0f);
+  world.Step(0.5f);
+  EXPECT_EQ(world.time().deltaTime(), 0.0f);
+  EXPECT_EQ(world.time().time(), 0.0f);
+  EXPECT_FLOAT_EQ(world.time().unscaledTime(), 0.5f);
+  world.time().SetTimeScale(2.0f);
+  world.Step(0.5f);
+  EXPECT_FLOAT_EQ(world.time().time(), 1.0f);
+  EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime(), 0.5f);
+  EXPECT_EQ(world.time().frameCount(), 2);
+}
+
+}  // namespace
+}  // namespace platform

@@ -20,8 +20,8 @@ class LifecycleTest : public ::testing::Test {
   }
   Journal Take() { return std::exchange(journal, {}); }
 
+  Journal journal;  // outlives the world: teardown still records
   World world;
-  Journal journal;
 };
 
 TEST_F(LifecycleTest, ObjectMadeBetweenFramesRunsEveryRunPointInFrameOrder) {

@@ -26,8 +26,8 @@ TEST(ResourcesTest, TypedLoadIsEmptyWhenMissingOrOfAnotherType) {
 }
 
 TEST(TemplateTest, InstantiatePlacesTheCopyAndStartsItWithItsValues) {
+  std::vector<std::string> journal;  // outlives the world: teardown still records
   World world;
-  std::vector<std::string> journal;
   Template crate("crate", [&](SceneObject& root) {
     root.transform().SetPosition({1, 2, 3});
     SceneObject& lid = root.world().CreateObject("lid", &root.transform());
@@ -160,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsStepCount,
                          ::testing::Values(StepCase{0.02f, 1.0f, {1, 1, 1, 1}}, StepCase{0.01f, 1.0f, {0, 1, 0, 1}},
                                            StepCase{0.05f, 1.0f, {2, 3, 2, 3}}, StepCase{0.02f, 0.0f, {0, 0, 0}},
                                            StepCase{0.02f, 0.5f, {0, 1, 0, 1}},
-                                           StepCase{1.0f, 1.0f, {10, 10}}));  // capped per frame
+                                           StepCase{1.0f, 1.0f, {10, 10}}),  // capped per frame
+                         [](const auto& p) {
+                           return "dt" + std::to_string(static_cast<int>(p.param.dt * 1000)) + "ms_scale" +
+                                  std::to_string(static_cast<int>(p.param.time_scale * 100));
+                         });
 
 TEST(TimeTest, GameTimeScalesAndRealTimeDoesNot) {
   World world;

@@ -17,6 +17,8 @@ void Release(Tracker* t) {
   if (t != nullptr && --t->refs == 0) delete t;
 }
 
+void ThrowNullReference() { throw NullReference("null reference: the object is missing or was never set"); }
+
 }  // namespace detail
 
 Object::~Object() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,7 +10,17 @@ namespace platform {
 
 class Object;
 
+// Thrown when code reaches through a handle whose target is missing or was never set: like a
+// managed runtime's null reference, it ends the step that made it (the engine logs it) instead of
+// corrupting memory.
+class NullReference : public std::runtime_error {
+ public:
+  explicit NullReference(const char* what) : std::runtime_error(what) {}
+};
+
 namespace detail {
+[[noreturn]] void ThrowNullReference();
+
 // Shared between an object and the handles that point at it. The object clears `target` when it
 // dies; the block itself lives until the last handle lets go. Single-threaded by design.
 struct Tracker {
@@ -89,8 +100,9 @@ class Ref {
   }
 
   T* get() const { return (tracker_ != nullptr && tracker_->target != nullptr) ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Throw NullReference when the target is missing; use get() to test first.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
 
   // Was pointed at something that has since been destroyed ("missing" rather than "none").
@@ -101,6 +113,12 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
+  T* Checked() const {
+    T* p = get();
+    if (p == nullptr) detail::ThrowNullReference();
+    return p;
+  }
+
   void Reset(T* target) {
     detail::Tracker* t = nullptr;
     if (target != nullptr) {

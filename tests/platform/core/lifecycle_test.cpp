@@ -246,3 +246,20 @@ TEST_F(LifecycleTest, TeardownWindsEverythingDown) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(RefTest, ReachingThroughAMissingHandleThrowsInsteadOfCrashing) {
+  World world;
+  LogCapture log;
+  Ref<Transform> never_set;
+  EXPECT_THROW(never_set->position(), NullReference);
+  testing::Recorder& r = world.CreateObject("a").AddComponent<testing::Recorder>();
+  r.on_frame = [&](testing::Recorder&) { never_set->SetPosition({1, 2, 3}); };
+  world.Step(0.02f);  // the failure ends that step only
+  EXPECT_EQ(log.Count(LogLevel::Error, "null reference"), 1);
+}
+
+}  // namespace
+}  // namespace platform

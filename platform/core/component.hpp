@@ -9,6 +9,7 @@
 namespace platform {
 
 class SceneObject;
+class Time;
 class Transform;
 class World;
 
@@ -19,6 +20,8 @@ class Component : public Object {
   SceneObject& gameObject() const { return *object_; }
   Transform& transform() const;
   World& world() const;
+  // The world's clocks (shorthand for world().time()).
+  Time& time() const;
 
   // A component's name is its object's name.
   const std::string& GetName() const override;

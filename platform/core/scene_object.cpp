@@ -25,6 +25,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
+Time& Component::time() const { return object_->world().time(); }
 const std::string& Component::GetName() const { return object_->name; }
 bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
 

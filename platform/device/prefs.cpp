@@ -38,7 +38,9 @@ const StaticReset reset_store([] { TheStore() = Store{}; });
 
 std::optional<Value> ReadValue(const Json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-  const auto& [type, v] = *entry.items().begin();
+  const auto it = entry.begin();
+  const std::string& type = it.key();
+  const Json& v = it.value();
   if (type == "int" && v.is_number_integer()) {
     const auto n = v.get<std::int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,6 +209,51 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenTheSourceBecomesLive) {
   }
   EXPECT_EQ(out_.Started(), (std::vector<std::string>{"coin"}));
   EXPECT_EQ(out_.events().back().source, "CheckPoint");
+}
+
+class MockBackend : public AudioBackend {
+ public:
+  MOCK_METHOD(void, StartVoice, (const VoiceStart&), (override));
+  MOCK_METHOD(void, StopVoice, (VoiceId, VoiceEnd), (override));
+  MOCK_METHOD(void, SetVoiceVolume, (VoiceId, float), (override));
+  MOCK_METHOD(void, SetVoicePitch, (VoiceId, float), (override));
+  MOCK_METHOD(void, SetVoiceLoop, (VoiceId, bool), (override));
+  MOCK_METHOD(void, SetPaused, (bool), (override));
+};
+
+TEST(AudioBackendTest, AnInstalledBackendGetsTheVoicesTheServiceDecides) {
+  using ::testing::_;
+  using ::testing::AllOf;
+  using ::testing::Field;
+  World world;
+  auto& source = world.CreateObject("Wheel").AddComponent<AudioSource>();
+  auto backend = std::make_unique<testing::StrictMock<MockBackend>>();
+  auto& mock = *backend;
+  AudioService& service = world.Service<AudioService>();
+  service.SetBackend(std::move(backend));
+  EXPECT_EQ(service.output(), nullptr);
+
+  VoiceId id = 0;
+  {
+    testing::InSequence order;
+    EXPECT_CALL(mock, StartVoice(AllOf(Field(&VoiceStart::source, "Wheel"),
+                                       Field(&VoiceStart::volume, 0.5f), Field(&VoiceStart::loop, true),
+                                       Field(&VoiceStart::oneShot, false))))
+        .WillOnce([&](const VoiceStart& s) { id = s.id; });
+    EXPECT_CALL(mock, SetVoicePitch(_, 1.5f));
+    EXPECT_CALL(mock, SetPaused(true));
+    EXPECT_CALL(mock, SetPaused(false));
+    EXPECT_CALL(mock, StopVoice(_, VoiceEnd::Stopped));
+  }
+  source.SetClip(AudioClip::Make("spin", 2.0f));
+  source.SetLoop(true);
+  source.SetVolume(0.5f);
+  source.Play();
+  source.SetPitch(1.5f);
+  AudioListener::SetPause(true);
+  AudioListener::SetPause(false);
+  source.Stop();
+  EXPECT_NE(id, 0u);
 }
 
 }  // namespace

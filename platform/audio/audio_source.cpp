@@ -65,7 +65,7 @@ void AudioSource::Stop() {
 
 bool AudioSource::isPlaying() const { return voice_ != 0 && Service().IsSounding(voice_); }
 
-float AudioSource::time() const {
+float AudioSource::playbackPosition() const {
   return voice_ != 0 ? static_cast<float>(Service().Position(voice_)) : 0.0f;
 }
 

@@ -44,7 +44,7 @@ class AudioSource : public Behaviour {
   // The source's own clip is playing (it stays so while the listener is paused).
   bool isPlaying() const;
   // Seconds into the source's own clip; 0 when it is not playing.
-  float time() const;
+  float playbackPosition() const;
 
   void OnEnabled() override;
 

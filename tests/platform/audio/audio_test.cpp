@@ -79,10 +79,10 @@ TEST_F(AudioTest, PlayRestartsFromTheStartAndCutsThePreviousClip) {
   source_.SetClip(roll_);
   source_.Play();
   Frames(25);
-  EXPECT_NEAR(source_.time(), 0.5f, 1e-4f);
+  EXPECT_NEAR(source_.playbackPosition(), 0.5f, 1e-4f);
 
   source_.Play();
-  EXPECT_EQ(source_.time(), 0.0f);
+  EXPECT_EQ(source_.playbackPosition(), 0.0f);
   source_.SetClip(coin_);  // a new clip stops the old one until the next Play
   EXPECT_FALSE(source_.isPlaying());
   source_.Play();
@@ -172,7 +172,7 @@ TEST_F(AudioTest, ListenerPauseHoldsEveryVoiceWhereItIs) {
   source_.PlayOneShot(coin_);  // started while paused: held too
   Frames(100);
   EXPECT_TRUE(source_.isPlaying());
-  EXPECT_NEAR(source_.time(), 0.2f, 1e-4f);
+  EXPECT_NEAR(source_.playbackPosition(), 0.2f, 1e-4f);
   EXPECT_EQ(out_.voices().size(), 3u);
 
   AudioListener::SetPause(false);

@@ -14,8 +14,7 @@ std::vector<AudioService*>& AudioServices();
 
 AudioService::AudioService(World& world) : WorldService(world) {
   SetBackend(nullptr);
-  paused_sent_ = false;
-  ListenerChanged();
+  ListenerChanged();  // a pause or volume set before this world's first sound
   detail::AudioServices().push_back(this);
 }
 

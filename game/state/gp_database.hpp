@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "game/state/save_data.hpp"
+
+// Static operations on the save file "SavedGame.json" in the app's persistent data folder.
+class GPDataBase {
+ public:
+  static std::string GetSavePath();
+  // Pretty JSON of a snapshot of the live record: the text the integrity hash covers.
+  static std::string SaveObjectJSON();
+  // SHA-256 of the text's UTF-8 bytes, as 64 lower-case hex digits.
+  static std::string HashGenerator(const std::string& saveContent);
+  // Stores the hash in the live record and writes the file (atomically: temp file, then rename).
+  static void SaveProgress();
+  // Reads the file into the live record, or creates it; resets the progress on a hash mismatch.
+  static void LoadProgress();
+  static void DeleteProgress();
+
+  // The file's text form of a record, and the reverse. FromJson fills `into` only when the
+  // whole text parses and every member has the right type; it throws otherwise.
+  static std::string ToJson(const SaveData& data);
+  static void FromJson(const std::string& text, SaveData& into);
+};

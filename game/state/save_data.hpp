@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A shop item's saved state.
+class Item {
+ public:
+  bool isUnlocked = false;
+  int watchedVideosCount = 0;  // rewarded videos watched toward unlocking it
+
+  Item() = default;
+  Item(bool unlocked, int watchedVideos) : isUnlocked(unlocked), watchedVideosCount(watchedVideos) {}
+  bool operator==(const Item&) const = default;
+};
+
+// A level's saved state. Nothing reads or fills the list; it is kept for the file's shape.
+class LevelData {
+ public:
+  bool isUnlocked = false;
+
+  LevelData() = default;
+  explicit LevelData(bool unlocked) : isUnlocked(unlocked) {}
+  bool operator==(const LevelData&) const = default;
+};
+
+using ItemList = std::shared_ptr<std::vector<Item>>;
+
+// The player's whole progress. One live record exists at a time (`Instance`); every field below
+// is written to the save file in this order.
+class SaveData {
+ public:
+  // The live record: set at boot, replaced only when a tampered file resets the progress.
+  static std::shared_ptr<SaveData> Instance;
+
+  int coins = 0;
+  bool removeAds = false;
+  std::vector<LevelData> levelDatas;
+  // The item lists are shared handles: a snapshot shares them with the record it came from.
+  ItemList balls = std::make_shared<std::vector<Item>>();
+  ItemList skyBoxes = std::make_shared<std::vector<Item>>();
+  ItemList roadTextures = std::make_shared<std::vector<Item>>();
+  std::string hashOfSaveData;  // empty means unset
+  float volume = 1.0f;
+  int lastSelectedLevel = 0;
+  int carInspectCount = 0;
+  int lastSelectedBall = 0;
+  int lastSelectedSkyBoxTextures = 0;
+  int lastSelectedRoadTextures = 0;
+  int magnet = 0;
+  int key = 0;
+  float leftPrizeValue = 0.0f;
+  float rightPrizeValue = 0.0f;
+  float ballPower = 50.0f;
+
+  SaveData() = default;
+  // The snapshot: the defaults, then these values. levelDatas stays empty, the hash unset and
+  // carInspectCount 0, so the hash never covers them.
+  SaveData(float ballPower_, int lastSelectedLevel_, float leftPrizeValue_, float rightPrizeValue_, int key_,
+           int magnet_, int coins_, float vol, bool removeAds_, int lastSelectedBall_,
+           int lastSelectedSkyBoxTextures_, int lastSelectedRoadTexture, ItemList balls_, ItemList skyBoxes_,
+           ItemList roadTextures_);
+
+  // A snapshot of the live record.
+  static SaveData SaveObjectCreator();
+
+  bool operator==(const SaveData& o) const;
+};

@@ -42,6 +42,8 @@ class Slider final : public Behaviour, public IPointerDownHandler, public IDragH
   void OnPointerDown(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
   bool UsesDragThreshold() const override { return false; }
+  // Places the fill and handle for the value set while building.
+  void OnEnabled() override { UpdateParts(); }
 
  private:
   void Set(float v, bool notify);

@@ -38,6 +38,8 @@ class UiSystem final : public WorldService {
   Graphic* Raycast(Vec2 screen) const;
   // Every raycast target under the point, topmost first.
   std::vector<Graphic*> RaycastAll(Vec2 screen) const;
+  // Whether a raycast target lies under the point (game code leaving UI taps alone).
+  bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen) != nullptr; }
   // Live graphics in draw order, bottom first.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
 

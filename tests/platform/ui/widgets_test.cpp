@@ -74,8 +74,12 @@ TEST_F(SliderTest, FillAndHandleFollowTheValue) {
   UiRect& fill = *Element(slider.transform(), "fill", 0, 0, 0, 0).GetComponent<UiRect>();
   fill.SetAnchors(Vec2(0.0f), Vec2(1.0f));
   UiRect& handle = *Element(slider.transform(), "handle", 0, 0, 20, 20).GetComponent<UiRect>();
+  slider.SetValueWithoutNotify(0.5f);  // before the parts are wired
   slider.fillRect = fill;
   slider.handleRect = handle;
+  slider.SetEnabled(false);
+  slider.SetEnabled(true);
+  EXPECT_FLOAT_EQ(fill.size().x, 100.0f);
   slider.SetValueWithoutNotify(0.75f);
   EXPECT_FLOAT_EQ(fill.size().x, 150.0f);
   EXPECT_FLOAT_EQ(handle.transform().position().x, 100.0f + 150.0f);

@@ -1,0 +1,814 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/guard.hpp"
+#include "platform/physics/physics_internal.hpp"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace {
+constexpr float kFriction = 0.6f;
+// Below these (m/s, rad/s) for two seconds a body falls asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+const ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjInfo*>(o->getUserPointer()); }
+}  // namespace
+
+bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ObjInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ObjInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (a == nullptr || b == nullptr) return true;
+  return impl->Allowed(*a, *b);
+}
+
+// ---- Service -----------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : WorldService(world), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  filter.impl = this;
+  dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+  // Static colliders update their bounds when they are pushed; only awake objects need it per step.
+  dynamics.setForceUpdateAllAabbs(false);
+  world2d.SetAllowSleeping(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& b : bodies)
+    if (b->in_world) dynamics.removeRigidBody(b->body.get());
+  for (auto& c : colliders)
+    if (c->object) dynamics.removeCollisionObject(c->object.get());
+  for (Rigidbody2D* rb : bodies2d) rb->body_ = nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  gravity_ = g;
+  for (auto& b : impl_->bodies) impl_->ApplyGravity(*b);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& m = *impl_;
+  if (m.bodies.empty() && m.colliders.empty() && m.pending_bodies.empty() && m.pending_colliders.empty() &&
+      m.bodies2d.empty())
+    return;
+  m.Sync();
+  m.PushTransforms();
+  for (auto& rec : m.bodies) {
+    btRigidBody* b = rec->body.get();
+    const Rigidbody& rb = *rec->rb;
+    if (!rb.isKinematic() && b->isActive()) {
+      if (rb.drag > 0.0f) b->setLinearVelocity(b->getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
+      if (rb.angularDrag > 0.0f)
+        b->setAngularVelocity(b->getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
+    }
+    rec->pre_velocity = FromBt(b->getLinearVelocity());
+    rec->pre_angular = FromBt(b->getAngularVelocity());
+  }
+  m.dynamics.stepSimulation(dt, 0);
+  m.WriteBack();
+  m.FindPairs();
+  m.Deliver();
+  m.Step2D(dt);
+}
+
+void PhysicsWorld::SyncStructure() { impl_->Sync(); }
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync();
+  impl_->PushTransforms();
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.rec_ != nullptr || c.pending_) return;
+  c.pending_ = true;
+  impl_->pending_colliders.push_back(&c);
+  impl_->structure_dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c.pending_) {
+    std::erase(impl_->pending_colliders, &c);
+    c.pending_ = false;
+  }
+  impl_->UnregisterCollider(c, true);
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& c) {
+  // Contacts stay: the next step finds them again on the new shape.
+  impl_->UnregisterCollider(c, false);
+  AddCollider(c);
+}
+
+void PhysicsWorld::ColliderTriggerChanged(Collider& c) {
+  impl_->UnregisterCollider(c, true);
+  AddCollider(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (rb.rec_ != nullptr || rb.pending_) return;
+  rb.pending_ = true;
+  impl_->pending_bodies.push_back(&rb);
+  impl_->structure_dirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  if (rb.pending_) {
+    std::erase(impl_->pending_bodies, &rb);
+    rb.pending_ = false;
+  }
+  if (rb.rec_ == nullptr) return;
+  auto it = std::find_if(impl_->bodies.begin(), impl_->bodies.end(),
+                         [&](const auto& b) { return b->rb == &rb; });
+  if (it != impl_->bodies.end()) impl_->DestroyBody(**it);
+}
+
+void PhysicsWorld::BodyMassChanged(Rigidbody& rb) {
+  if (rb.rec_ != nullptr) {
+    impl_->UpdateMass(*rb.rec_);
+    impl_->ApplyGravity(*rb.rec_);
+  }
+}
+
+void PhysicsWorld::BodyKinematicChanged(Rigidbody& rb) {
+  if (rb.rec_ != nullptr) impl_->ApplyKinematic(*rb.rec_);
+}
+
+void PhysicsWorld::BodyGravityChanged(Rigidbody& rb) {
+  if (rb.rec_ != nullptr) impl_->ApplyGravity(*rb.rec_);
+}
+
+void PhysicsWorld::BodyConstraintsChanged(Rigidbody& rb) {
+  if (rb.rec_ != nullptr) impl_->ApplyConstraints(*rb.rec_);
+}
+
+void PhysicsWorld::BodyTeleported(Rigidbody& rb) {
+  if (rb.rec_ == nullptr) return;
+  BodyRec& rec = *rb.rec_;
+  const Transform& t = rb.transform();
+  rec.version = t.version();
+  rec.pos = t.position();
+  rec.rot = t.rotation();
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  const std::uint64_t key = PairKey(a.serial(), b.serial());
+  if (ignore) {
+    impl_->ignored.insert(key);
+  } else {
+    impl_->ignored.erase(key);
+  }
+  // Rebuild the broadphase pairs of both so the filter decides again; contacts that are still
+  // allowed are found again in the next step without an exit.
+  for (Collider* c : {&a, &b}) {
+    ColliderRec* rec = c->rec_;
+    if (rec == nullptr) continue;
+    impl_->Reinsert(rec->object ? rec->object.get() : rec->body->body.get());
+  }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  return impl_->ignored.count(PairKey(a.serial(), b.serial())) != 0;
+}
+
+// ---- Structure ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Sync() {
+  if (!structure_dirty) return;
+  structure_dirty = false;
+  // Bodies first, so that colliders find them.
+  std::vector<Rigidbody*> new_bodies;
+  new_bodies.swap(pending_bodies);
+  for (Rigidbody* rb : new_bodies) {
+    rb->pending_ = false;
+    if (rb->rec_ == nullptr && rb->isActiveAndEnabled()) BuildBody(*rb);
+  }
+  std::vector<Collider*> new_colliders;
+  new_colliders.swap(pending_colliders);
+  for (Collider* c : new_colliders) {
+    c->pending_ = false;
+    if (c->rec_ == nullptr && c->isActiveAndEnabled()) RegisterCollider(*c);
+  }
+  for (auto& b : bodies) {
+    if (b->shape_dirty) RebuildBodyShape(*b);
+    if (!b->in_world) {
+      dynamics.addRigidBody(b->body.get());
+      b->in_world = true;
+    }
+  }
+  // Registration above may have queued more (a body re-homing colliders).
+  if (structure_dirty) Sync();
+}
+
+Rigidbody* PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+    for (const auto& comp : t->gameObject().components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb != nullptr && rb->rec_ != nullptr) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
+  auto rec = std::make_unique<BodyRec>();
+  rec->rb = &rb;
+  const Transform& t = rb.transform();
+  rec->pos = t.position();
+  rec->rot = t.rotation();
+  rec->version = t.version();
+  btRigidBody::btRigidBodyConstructionInfo ci(rb.mass_, nullptr, &placeholder, btVector3(0, 0, 0));
+  ci.m_startWorldTransform = ToBt(rec->pos, rec->rot);
+  ci.m_friction = kFriction;
+  ci.m_restitution = 0.0f;
+  ci.m_linearSleepingThreshold = kSleepLinear;
+  ci.m_angularSleepingThreshold = kSleepAngular;
+  rec->body = std::make_unique<btRigidBody>(ci);
+  btRigidBody* b = rec->body.get();
+  b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rec->info.body = rec.get();
+  rec->info.body_object = true;
+  b->setUserPointer(&rec->info);
+  rb.rec_ = rec.get();
+  BodyRec& r = *rec;
+  bodies.push_back(std::move(rec));
+
+  ApplyKinematic(r);
+  ApplyConstraints(r);
+  if (!rb.kinematic_) {
+    b->setLinearVelocity(ToBt(rb.velocity_) * b->getLinearFactor());
+    b->setAngularVelocity(ToBt(rb.angular_velocity_) * b->getAngularFactor());
+  }
+  // Colliders already in play under this object now belong to it.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+    if (c->rec_ == nullptr) continue;
+    Rigidbody* current = c->rec_->body != nullptr ? c->rec_->body->rb : nullptr;
+    if (ResolveBody(*c) != current) {
+      UnregisterCollider(*c, false);
+      owner.AddCollider(*c);
+    }
+  }
+  r.shape_dirty = true;
+}
+
+void PhysicsWorld::Impl::DestroyBody(BodyRec& rec) {
+  // Its colliders stay in play, as static ones or on a body further up.
+  std::vector<Collider*> orphans;
+  for (ColliderRec* c : rec.solids) orphans.push_back(c->collider);
+  for (ColliderRec* c : rec.riders) orphans.push_back(c->collider);
+  for (Collider* c : orphans) UnregisterCollider(*c, false);
+  if (rec.in_world) dynamics.removeRigidBody(rec.body.get());
+  Rigidbody* rb = rec.rb;
+  rb->velocity_ = FromBt(rec.body->getLinearVelocity());
+  rb->angular_velocity_ = FromBt(rec.body->getAngularVelocity());
+  rb->rec_ = nullptr;
+  std::erase_if(bodies, [&](const auto& b) { return b.get() == &rec; });
+  for (Collider* c : orphans)
+    if (c->isActiveAndEnabled()) owner.AddCollider(*c);
+}
+
+void PhysicsWorld::Impl::RegisterCollider(Collider& c) {
+  auto owned = std::make_unique<ColliderRec>();
+  ColliderRec& rec = *owned;
+  rec.collider = &c;
+  Rigidbody* rb = ResolveBody(c);
+  rec.body = rb != nullptr ? rb->rec_ : nullptr;
+  const Transform& t = c.transform();
+  rec.scale = t.lossyScale();
+  rec.dims = ComputeDims(c, rec.scale);
+  rec.shape = MakeShape(rec.dims);
+  rec.local.setIdentity();
+  c.rec_ = &rec;
+  colliders.push_back(std::move(owned));
+
+  if (rec.body != nullptr && !c.isTrigger()) {
+    rec.body->solids.push_back(&rec);
+    rec.body->shape_dirty = true;
+    structure_dirty = true;
+    return;
+  }
+  rec.object = std::make_unique<btCollisionObject>();
+  btCollisionObject* o = rec.object.get();
+  o->setCollisionShape(rec.shape.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  o->setFriction(kFriction);
+  o->setRestitution(0.0f);
+  rec.info.body = rec.body;
+  rec.info.single = &rec;
+  o->setUserPointer(&rec.info);
+  rec.version = t.version();
+  rec.pos = t.position();
+  rec.rot = t.rotation();
+  Vec3 fp;
+  Quat fq;
+  ColliderFrameFromTransform(c, fp, fq);
+  o->setWorldTransform(ToBt(fp, fq));
+  if (rec.body != nullptr) {
+    rec.body->riders.push_back(&rec);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Like Bullet's own static bodies: only awake bodies test against it.
+    o->forceActivationState(ISLAND_SLEEPING);
+  }
+  dynamics.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::UnregisterCollider(Collider& c, bool end_contacts) {
+  if (end_contacts) EndContactsOf(c);
+  ColliderRec* rec = c.rec_;
+  if (rec == nullptr) return;
+  BodyRec* body = rec->body;
+  if (rec->object) {
+    dynamics.removeCollisionObject(rec->object.get());
+    if (body != nullptr) std::erase(body->riders, rec);
+  } else if (body != nullptr) {
+    std::erase(body->solids, rec);
+  }
+  c.rec_ = nullptr;
+  // The body must stop using the shape before it goes.
+  std::unique_ptr<ColliderRec> keep;
+  auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == rec; });
+  if (it != colliders.end()) {
+    keep = std::move(*it);
+    colliders.erase(it);
+  }
+  if (body != nullptr && !rec->object) RebuildBodyShape(*body);
+}
+
+void PhysicsWorld::Impl::RebuildBodyShape(BodyRec& rec) {
+  btRigidBody* b = rec.body.get();
+  Rigidbody& rb = *rec.rb;
+  std::unique_ptr<btCompoundShape> old = std::move(rec.compound);
+  const bool direct = rec.solids.size() == 1 && &rec.solids[0]->collider->gameObject() == &rb.gameObject() &&
+                      rec.solids[0]->collider->center() == Vec3(0.0f);
+  btCollisionShape* shape = &placeholder;
+  rec.info.single = nullptr;
+  if (direct) {
+    ColliderRec& s = *rec.solids[0];
+    s.local.setIdentity();
+    s.child = 0;
+    shape = s.shape.get();
+    rec.info.single = &s;
+  } else if (!rec.solids.empty()) {
+    rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
+    const btTransform inv = b->getWorldTransform().inverse();
+    for (std::size_t i = 0; i < rec.solids.size(); ++i) {
+      ColliderRec& s = *rec.solids[i];
+      Vec3 p;
+      Quat q;
+      ColliderFrameFromTransform(*s.collider, p, q);
+      s.local = inv * ToBt(p, q);
+      s.child = static_cast<int>(i);
+      rec.compound->addChildShape(s.local, s.shape.get());
+    }
+    shape = rec.compound.get();
+  }
+  b->setCollisionShape(shape);
+  rec.shape_dirty = false;
+  UpdateMass(rec);
+  ApplyGravity(rec);
+  if (rec.in_world) Reinsert(b);
+}
+
+void PhysicsWorld::Impl::UpdateMass(BodyRec& rec) {
+  btRigidBody* b = rec.body.get();
+  Rigidbody& rb = *rec.rb;
+  if (rb.kinematic_) return;
+  const float m = std::max(rb.mass_, 1e-7f);
+  btVector3 inertia(0, 0, 0);
+  btCollisionShape* shape = b->getCollisionShape();
+  if (shape == &placeholder) {
+    inertia = btVector3(1, 1, 1) * (0.4f * m * 0.25f);  // a solid ball of radius 0.5
+  } else {
+    shape->calculateLocalInertia(m, inertia);
+  }
+  b->setMassProps(m, inertia);
+  b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  b->updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::ApplyKinematic(BodyRec& rec) {
+  btRigidBody* b = rec.body.get();
+  if (rec.rb->kinematic_) {
+    b->setMassProps(0, btVector3(0, 0, 0));
+    b->setCollisionFlags((b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                         ~btCollisionObject::CF_STATIC_OBJECT);
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    UpdateMass(rec);
+    if (b->getActivationState() == DISABLE_DEACTIVATION) {
+      b->setLinearVelocity(btVector3(0, 0, 0));
+      b->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    b->forceActivationState(ACTIVE_TAG);
+    b->activate(true);
+  }
+  // No velocity from a stale previous pose.
+  b->setInterpolationWorldTransform(b->getWorldTransform());
+  b->updateInertiaTensor();
+  ApplyGravity(rec);
+}
+
+void PhysicsWorld::Impl::ApplyGravity(BodyRec& rec) {
+  rec.body->setGravity(rec.rb->use_gravity_ ? ToBt(owner.gravity_) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::ApplyConstraints(BodyRec& rec) {
+  const RigidbodyConstraints c = rec.rb->constraints_;
+  auto axis = [&](RigidbodyConstraints f) { return HasConstraint(c, f) ? 0.0f : 1.0f; };
+  rec.body->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
+                                      axis(RigidbodyConstraints::FreezePositionY),
+                                      axis(RigidbodyConstraints::FreezePositionZ)));
+  rec.body->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
+                                       axis(RigidbodyConstraints::FreezeRotationY),
+                                       axis(RigidbodyConstraints::FreezeRotationZ)));
+}
+
+void PhysicsWorld::Impl::Reinsert(btCollisionObject* obj) {
+  if (obj->getBroadphaseHandle() == nullptr) return;  // not in the world yet
+  if (auto* b = btRigidBody::upcast(obj)) {
+    dynamics.removeRigidBody(b);
+    dynamics.addRigidBody(b);
+  } else {
+    dynamics.removeCollisionObject(obj);
+    dynamics.addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
+}
+
+
+bool PhysicsWorld::Impl::Allowed(const ObjInfo& a, const ObjInfo& b) const {
+  if (a.body != nullptr && a.body == b.body) return false;
+  if (a.body_object && a.body->solids.empty()) return false;
+  if (b.body_object && b.body->solids.empty()) return false;
+  if (a.body == nullptr && b.body == nullptr) return false;  // static against static
+  if (ignored.empty()) return true;
+  auto each = [](const ObjInfo& i, auto&& f) {
+    if (i.single != nullptr) {
+      f(*i.single->collider);
+    } else if (i.body != nullptr) {
+      for (ColliderRec* s : i.body->solids) f(*s->collider);
+    }
+  };
+  bool any_allowed = false;
+  each(a, [&](const Collider& ca) {
+    each(b, [&](const Collider& cb) {
+      if (ignored.count(PairKey(ca.serial(), cb.serial())) == 0) any_allowed = true;
+    });
+  });
+  return any_allowed;
+}
+
+ColliderRec* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* obj, int child_index) const {
+  const ObjInfo* info = InfoOf(obj);
+  if (info == nullptr) return nullptr;
+  if (info->single != nullptr) return info->single;
+  if (info->body == nullptr) return nullptr;
+  const auto& solids = info->body->solids;
+  if (child_index < 0 || static_cast<std::size_t>(child_index) >= solids.size()) return nullptr;
+  return solids[static_cast<std::size_t>(child_index)];
+}
+
+// ---- Step --------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::PushTransforms() {
+  for (auto& owned : bodies) {
+    BodyRec& rec = *owned;
+    const Transform& t = rec.rb->transform();
+    bool changed;
+    Vec3 p;
+    Quat q;
+    if (t.parent() == nullptr) {
+      changed = t.version() != rec.version;
+      if (changed) {
+        p = t.localPosition();
+        q = t.localRotation();
+      }
+    } else {
+      p = t.position();
+      q = t.rotation();
+      changed = p != rec.pos || q != rec.rot;
+    }
+    if (changed) {
+      rec.version = t.version();
+      if (rec.rb->kinematic_) {
+        rec.body->setWorldTransform(ToBt(p, q));  // a move: Bullet derives the velocity
+        rec.pos = p;
+        rec.rot = q;
+      } else {
+        TeleportBody(rec, p, q);
+      }
+    }
+    if (rec.move_pos || rec.move_rot) {
+      const btTransform& cur = rec.body->getWorldTransform();
+      p = rec.move_pos ? rec.move_to : FromBt(cur.getOrigin());
+      q = rec.move_rot ? rec.turn_to : FromBt(cur.getRotation());
+      rec.move_pos = rec.move_rot = false;
+      if (rec.rb->kinematic_) {
+        rec.body->setWorldTransform(ToBt(p, q));
+        rec.moved = true;
+      } else {
+        TeleportBody(rec, p, q);
+        rec.moved = true;
+      }
+    }
+  }
+  for (auto& c : colliders)
+    if (c->object) PushCollider(*c, false);
+}
+
+void PhysicsWorld::Impl::PushCollider(ColliderRec& rec, bool force) {
+  Collider& c = *rec.collider;
+  const Transform& t = c.transform();
+  bool changed = force;
+  if (!changed) {
+    if (t.parent() == nullptr) {
+      changed = t.version() != rec.version;
+    } else {
+      changed = t.position() != rec.pos || t.rotation() != rec.rot;
+    }
+  }
+  if (!changed) return;
+  rec.version = t.version();
+  rec.pos = t.position();
+  rec.rot = t.rotation();
+  btCollisionObject* o = rec.object.get();
+  const Vec3 scale = t.lossyScale();
+  if (scale != rec.scale) {
+    rec.scale = scale;
+    rec.dims = ComputeDims(c, scale);
+    auto shape = MakeShape(rec.dims);
+    o->setCollisionShape(shape.get());
+    rec.shape = std::move(shape);
+    Reinsert(o);
+  }
+  Vec3 fp;
+  Quat fq;
+  ColliderFrameFromTransform(c, fp, fq);
+  o->setWorldTransform(ToBt(fp, fq));
+  dynamics.updateSingleAabb(o);
+}
+
+void PhysicsWorld::Impl::TeleportBody(BodyRec& rec, Vec3 p, Quat q) {
+  btRigidBody* b = rec.body.get();
+  const btTransform tr = ToBt(p, q);
+  b->setWorldTransform(tr);
+  b->setInterpolationWorldTransform(tr);
+  if (!rec.rb->kinematic_) b->activate(true);
+  if (b->getBroadphaseHandle() != nullptr) dynamics.updateSingleAabb(b);
+  rec.pos = p;
+  rec.rot = q;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& owned : bodies) {
+    BodyRec& rec = *owned;
+    btRigidBody* b = rec.body.get();
+    Rigidbody& rb = *rec.rb;
+    if (rb.kinematic_) {
+      if (!rec.moved) continue;
+    } else {
+      if (!b->isActive() && !rec.moved) continue;
+      const btVector3 w = b->getAngularVelocity();
+      const btScalar speed = w.length();
+      if (speed > rb.maxAngularVelocity && speed > 0) b->setAngularVelocity(w * (rb.maxAngularVelocity / speed));
+    }
+    rec.moved = false;
+    const btTransform& tr = b->getWorldTransform();
+    const Vec3 p = FromBt(tr.getOrigin());
+    const Quat q = FromBt(tr.getRotation());
+    Transform& t = rb.transform();
+    t.SetPositionAndRotation(p, q);
+    rec.version = t.version();
+    if (t.parent() == nullptr) {
+      rec.pos = p;
+      rec.rot = q;
+    } else {
+      rec.pos = t.position();
+      rec.rot = t.rotation();
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Step2D(float dt) {
+  if (bodies2d.empty()) return;
+  for (Rigidbody2D* rb : bodies2d) {
+    const Transform& t = rb->transform();
+    const float z = t.eulerAngles().z;
+    if (!rb->has_last_ || z != rb->last_angle_) {
+      const Vec3 p = t.position();
+      rb->body_->SetTransform(b2Vec2(p.x, p.y), z * math::kDeg2Rad);
+      rb->body_->SetAwake(true);
+    } else if (!rb->freeze_position_) {
+      const Vec3 p = t.position();
+      const b2Vec2 bp = rb->body_->GetPosition();
+      if (bp.x != p.x || bp.y != p.y) rb->body_->SetTransform(b2Vec2(p.x, p.y), rb->body_->GetAngle());
+    }
+  }
+  world2d.Step(dt, 8, 3);
+  for (Rigidbody2D* rb : bodies2d) {
+    b2Body* b = rb->body_;
+    if (rb->freeze_position_) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    Transform& t = rb->transform();
+    const Vec3 e = t.eulerAngles();
+    t.SetEulerAngles({e.x, e.y, b->GetAngle() * math::kRad2Deg});
+    if (!rb->freeze_position_) {
+      const Vec3 p = t.position();
+      t.SetPosition({b->GetPosition().x, b->GetPosition().y, p.z});
+    }
+    rb->last_angle_ = t.eulerAngles().z;
+    rb->has_last_ = true;
+  }
+}
+
+// ---- Pairs and events --------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::FindPairs() {
+  current.clear();
+  const int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    ColliderRec* r0 = ColliderOf(m->getBody0(), first.m_index0);
+    ColliderRec* r1 = ColliderOf(m->getBody1(), first.m_index1);
+    if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
+    Collider* c0 = r0->collider;
+    Collider* c1 = r1->collider;
+    const bool trigger = c0->isTrigger() || c1->isTrigger();
+    if (trigger) {
+      bool overlap = false;
+      for (int k = 0; k < n && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0;
+      if (!overlap) continue;
+    } else {
+      const bool dyn0 = r0->body != nullptr && !r0->body->rb->kinematic_;
+      const bool dyn1 = r1->body != nullptr && !r1->body->rb->kinematic_;
+      if (!dyn0 && !dyn1) continue;
+    }
+    const bool a_first = c0->serial() < c1->serial();
+    current.push_back({PairKey(c0->serial(), c1->serial()), a_first ? c0 : c1, a_first ? c1 : c0, trigger, m,
+                       a_first});
+  }
+  // Manifold order breaks ties, so the first manifold of a pair wins deterministically.
+  std::sort(current.begin(), current.end(), [&](const Pair& x, const Pair& y) {
+    return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+  });
+  current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                current.end());
+
+  auto make = [&](const Pair& p, bool enter) {
+    PendingEvent e;
+    e.key = p.key;
+    e.a = p.a;
+    e.b = p.b;
+    if (p.trigger) {
+      e.kind = enter ? EventKind::TriggerEnter : EventKind::TriggerExit;
+    } else {
+      e.kind = enter ? EventKind::CollisionEnter : EventKind::CollisionExit;
+      FillCollision(e.for_a, *p.b, enter ? p.manifold : nullptr, p.a_is_body0, p, true);
+      FillCollision(e.for_b, *p.a, enter ? p.manifold : nullptr, !p.a_is_body0, p, false);
+    }
+    events.push_back(std::move(e));
+  };
+  std::size_t i = 0, j = 0;
+  while (i < current.size() || j < active.size()) {
+    if (j == active.size() || (i < current.size() && current[i].key < active[j].key)) {
+      make(current[i++], true);
+    } else if (i == current.size() || active[j].key < current[i].key) {
+      make(active[j++], false);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  active.swap(current);
+  for (Pair& p : active) p.manifold = nullptr;  // manifolds do not outlive the step
+}
+
+void PhysicsWorld::Impl::FillCollision(Collision& out, Collider& other, const btPersistentManifold* m,
+                                       bool receiver_is_body0, const Pair& p, bool receiver_is_a) {
+  ColliderRec* orec = other.rec_;
+  out.collider = &other;
+  out.rigidbody = orec != nullptr && orec->body != nullptr ? orec->body->rb : nullptr;
+  out.gameObject = out.rigidbody != nullptr ? &out.rigidbody->gameObject() : &other.gameObject();
+  out.transform = &out.gameObject->transform();
+  Collider& self = receiver_is_a ? *p.a : *p.b;
+  auto velocity = [](const Collider& c) {
+    const ColliderRec* r = c.rec_;
+    return r != nullptr && r->body != nullptr ? r->body->pre_velocity : Vec3(0.0f);
+  };
+  out.relativeVelocity = velocity(other) - velocity(self);
+  if (m == nullptr) return;
+  const int n = m->getNumContacts();
+  out.contacts.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const btManifoldPoint& pt = m->getContactPoint(k);
+    Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+    if (!receiver_is_body0) normal = -normal;
+    ContactPoint cp;
+    cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    cp.normal = normal;
+    cp.separation = static_cast<float>(pt.getDistance());
+    out.contacts.push_back(cp);
+    out.impulse += normal * static_cast<float>(pt.getAppliedImpulse());
+  }
+}
+
+void PhysicsWorld::Impl::EndContactsOf(Collider& c) {
+  bool any = false;
+  for (const Pair& p : active) {
+    if (p.a != &c && p.b != &c) continue;
+    any = true;
+    PendingEvent e;
+    e.key = p.key;
+    e.a = p.a;
+    e.b = p.b;
+    if (p.trigger) {
+      e.kind = EventKind::TriggerExit;
+    } else {
+      e.kind = EventKind::CollisionExit;
+      FillCollision(e.for_a, *p.b, nullptr, true, p, true);
+      FillCollision(e.for_b, *p.a, nullptr, true, p, false);
+    }
+    events.push_back(std::move(e));
+  }
+  if (!any) return;
+  std::erase_if(active, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+  Deliver();
+}
+
+bool PhysicsWorld::Impl::PairActive(std::uint64_t key) const {
+  auto it = std::lower_bound(active.begin(), active.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+  return it != active.end() && it->key == key;
+}
+
+void PhysicsWorld::Impl::Deliver() {
+  if (delivering) return;  // the running loop picks up what callbacks add
+  delivering = true;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    PendingEvent e = std::move(events[i]);
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (a == nullptr || b == nullptr) continue;
+    const bool enter = e.kind == EventKind::TriggerEnter || e.kind == EventKind::CollisionEnter;
+    // An entry whose pair was ended since (a collider disabled by an earlier callback) is dropped.
+    if (enter && (a->rec_ == nullptr || b->rec_ == nullptr || !PairActive(e.key))) continue;
+    DeliverTo(*a, *b, e, true);
+    if (e.a.get() == nullptr || e.b.get() == nullptr) continue;
+    DeliverTo(*b, *a, e, false);
+  }
+  events.clear();
+  delivering = false;
+}
+
+void PhysicsWorld::Impl::DeliverTo(Collider& self, Collider& other, const PendingEvent& e, bool side_a) {
+  receivers.clear();
+  auto collect = [&](SceneObject& o) {
+    for (const auto& comp : o.components())
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b != nullptr && b->isActiveAndEnabled())
+        receivers.emplace_back(b);
+  };
+  SceneObject& own = self.gameObject();
+  collect(own);
+  Rigidbody* rb = self.attachedRigidbody();
+  if (rb != nullptr && &rb->gameObject() != &own) collect(rb->gameObject());
+  // Copy: a callback may raise events that reuse the receiver list's storage.
+  std::vector<Ref<Behaviour>> targets;
+  targets.swap(receivers);
+  Ref<Collider> other_ref(other);
+  for (const Ref<Behaviour>& ref : targets) {
+    Behaviour* b = ref.get();
+    if (b == nullptr || !b->isActiveAndEnabled()) continue;
+    Collider* o = other_ref.get();
+    if (o == nullptr) break;
+    switch (e.kind) {
+      case EventKind::TriggerEnter:
+        Guard(b, "OnTriggerEntered", [&] { b->OnTriggerEntered(*o); });
+        break;
+      case EventKind::TriggerExit:
+        Guard(b, "OnTriggerExited", [&] { b->OnTriggerExited(*o); });
+        break;
+      case EventKind::CollisionEnter:
+        Guard(b, "OnCollided", [&] { b->OnCollided(side_a ? e.for_a : e.for_b); });
+        break;
+      case EventKind::CollisionExit:
+        Guard(b, "OnCollisionExited", [&] { b->OnCollisionExited(side_a ? e.for_a : e.for_b); });
+        break;
+    }
+  }
+  targets.clear();
+  receivers.swap(targets);  // keep the capacity
+}
+
+}  // namespace platform

@@ -415,12 +415,19 @@ std::size_t World::objectCount() const {
 // ---- Services ----------------------------------------------------------------------------------
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
-  WorldService* raw = service.get();
+  joining_services_.push_back(service.get());
   services_.push_back({type, std::move(service)});
-  // Stable: services of equal order keep their creation order.
-  auto pos = std::upper_bound(service_order_.begin(), service_order_.end(), raw,
-                              [](const WorldService* a, const WorldService* b) { return a->order() < b->order(); });
-  service_order_.insert(pos, raw);
+  if (walking_services_ == 0) JoinServices();
+}
+
+void World::JoinServices() {
+  for (WorldService* s : joining_services_) {
+    // Stable: services of equal order keep their creation order.
+    auto pos = std::upper_bound(service_order_.begin(), service_order_.end(), s,
+                                [](const WorldService* a, const WorldService* b) { return a->order() < b->order(); });
+    service_order_.insert(pos, s);
+  }
+  joining_services_.clear();
 }
 
 }  // namespace platform

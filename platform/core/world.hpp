@@ -218,10 +218,14 @@ class World {
       Guard(b, what, [&] { f(*b); });
     }
   }
+  // A service made inside a hook joins the order once the outermost walk is over.
   template <class F>
   void ForEachService(F&& f) {
+    ++walking_services_;
     for (std::size_t i = 0; i < service_order_.size(); ++i) f(*service_order_[i]);
+    if (--walking_services_ == 0 && !joining_services_.empty()) JoinServices();
   }
+  void JoinServices();
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<Behaviour*> behaviours_;                 // creation order; null once destroyed
@@ -231,6 +235,8 @@ class World {
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<ServiceSlot> services_;
   std::vector<WorldService*> service_order_;
+  std::vector<WorldService*> joining_services_;
+  int walking_services_ = 0;
   bool needs_compact_ = false;
 
   Time time_;

@@ -182,3 +182,35 @@ TEST(TimeTest, GameTimeScalesAndRealTimeDoesNot) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A service that another service creates from inside a frame hook.
+struct Late : WorldService {
+  explicit Late(World& w) : WorldService(w) {}
+  int order() const override { return 5; }
+  int after_frame = 0;
+  void AfterFrame() override { ++after_frame; }
+};
+struct Early : WorldService {
+  explicit Early(World& w) : WorldService(w) {}
+  int order() const override { return 1; }
+  int after_frame = 0;
+  void AfterFrame() override {
+    ++after_frame;
+    world().Service<Late>();
+  }
+};
+
+TEST(ServiceTest, AServiceMadeInsideAHookJoinsAfterTheWalk) {
+  World world;
+  Early& early = world.Service<Early>();
+  world.Step(0.02f);
+  world.Step(0.02f);
+  EXPECT_EQ(early.after_frame, 2);
+  EXPECT_EQ(world.Service<Late>().after_frame, 1);  // from the frame after it was made
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
@@ -298,6 +299,12 @@ void World::Step(float dt) {
   Compact();
   ForEachService([](WorldService& s) { s.EndOfFrame(); });
   in_frame_ = false;
+}
+
+void World::StepFor(float seconds, float dt) {
+  if (dt <= 0.0f) return;
+  const long frames = std::lround(seconds / dt);
+  for (long i = 0; i < frames; ++i) Step(dt);
 }
 
 void World::RunFirstFrames() {

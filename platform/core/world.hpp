@@ -115,6 +115,8 @@ class World {
   // ---- Frame ---------------------------------------------------------------------------------
   // Runs one frame of `dt` real seconds.
   void Step(float dt);
+  // Runs whole frames of `dt` for `seconds` (rounded to the nearest frame count).
+  void StepFor(float seconds, float dt = 0.02f);
   bool inFrame() const { return in_frame_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }

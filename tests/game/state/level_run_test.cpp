@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "../support/fixtures.hpp"
+#include "platform/core/log.hpp"
+
+namespace {
+
+using game_testing::LevelRig;
+using platform::LogCapture;
+using platform::LogLevel;
+
+class LevelRunTest : public ::testing::Test {
+ protected:
+  platform::World world;
+};
+
+TEST_F(LevelRunTest, TheFirstSpawnPlacesTheBallOnTheSavedLevelsStartWithoutRefresh) {
+  int refreshes = 0;
+  GameManager::Instance().RefreshStart.Add([&] { ++refreshes; });
+  LevelRig rig(world, 3, /*saved_level=*/2);
+  world.Step(0.02f);
+  ASSERT_NE(rig.spawner->currentLevelObject(), nullptr);
+  EXPECT_EQ(rig.spawner->currentLevelObject()->name, "Level2");
+  EXPECT_EQ(refreshes, 0);
+  // LevelDetail started in the spawner's own first frame and asked for the ball.
+  EXPECT_NEAR(rig.ball->transform().position().x, 200.0f, 1e-3f);
+  EXPECT_EQ(rig.controller->skipPoint->gameObject().name, "Skip");
+}
+
+TEST_F(LevelRunTest, DebugStartUsesItsOwnLevelNumber) {
+  LevelRig rig(world, 3, /*saved_level=*/0);
+  rig.spawner->isDebug = true;
+  rig.spawner->levelNumberToSpawn = 1;
+  world.Step(0.02f);
+  EXPECT_EQ(rig.spawner->currentLevelObject()->name, "Level1");
+}
+
+TEST_F(LevelRunTest, EveryLaterSpawnRefreshesOnceAlsoForAnIndexWithNoTemplate) {
+  LevelRig rig(world, 3);
+  world.Step(0.02f);
+  std::vector<std::string> seen;
+  GameManager::Instance().RefreshStart.Add([&] {
+    platform::SceneObject* level = rig.spawner->currentLevelObject();
+    seen.push_back(level != nullptr ? level->name : "none");
+  });
+  LogCapture log;
+  platform::Ref<platform::SceneObject> old_level(rig.spawner->currentLevelObject());
+  rig.spawner->SpawnLevel(0);  // a restart of the same index
+  rig.spawner->SpawnLevel(1);
+  rig.spawner->SpawnLevel(3);   // one past the end
+  rig.spawner->SpawnLevel(-1);  // negative
+  EXPECT_EQ(seen, (std::vector<std::string>{"Level0", "Level1", "none", "none"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "no level template at index 3"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "no level template at index -1"), 1);
+  world.Step(0.02f);
+  EXPECT_FALSE(old_level);  // the level in play is destroyed at the end of the frame
+  EXPECT_EQ(rig.spawner->currentLevelObject(), nullptr);
+  EXPECT_EQ(world.FindObjectsOfType<LevelDetail>().size(), 0u);
+}
+
+TEST_F(LevelRunTest, RefreshSeesTheNewLevelBeforeItsBallIsPlaced) {
+  LevelRig rig(world, 2);
+  world.Step(0.02f);
+  float ball_x_at_refresh = -1;
+  GameManager::Instance().RefreshStart.Add([&] { ball_x_at_refresh = rig.ball->transform().position().x; });
+  rig.spawner->SpawnLevel(1);
+  EXPECT_NEAR(ball_x_at_refresh, 0.0f, 1e-3f);  // still on level 0's start
+  world.Step(0.02f);
+  EXPECT_NEAR(rig.ball->transform().position().x, 100.0f, 1e-3f);
+}
+
+// The finish glide closes a fixed fraction of the remaining distance each frame.
+struct GlideCase {
+  float dt;
+  float time_scale;
+};
+
+class FinishGlide : public LevelRunTest, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(FinishGlide, StepsByThreeTimesTheGameDelta) {
+  const GlideCase c = GetParam();
+  LevelRig rig(world, 1);
+  world.Step(0.02f);
+  rig.controller->LevelComplete();
+  EXPECT_TRUE(rig.body->isKinematic());
+  world.time().SetTimeScale(c.time_scale);
+  platform::Transform& ball = rig.ball->transform();
+  const platform::Vec3 finish = rig.controller->finishPoint->position();
+  for (int frame = 0; frame < 3; ++frame) {
+    const platform::Vec3 before = ball.position();
+    world.Step(c.dt);
+    const float t = platform::math::Clamp01(3.0f * c.dt * c.time_scale);
+    const platform::Vec3 expected = before + (finish - before) * t;
+    EXPECT_NEAR(ball.position().z, expected.z, 1e-3f) << "frame " << frame;
+  }
+  if (c.time_scale == 0.0f) {
+    EXPECT_NEAR(ball.position().z, 0.0f, 1e-4f);
+  }
+  rig.controller->SpawnBall();  // the next level's start ends the glide
+  EXPECT_FALSE(rig.controller->isGlidingToFinish());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FinishGlide,
+                         ::testing::Values(GlideCase{0.02f, 1.0f}, GlideCase{1.0f / 60.0f, 1.0f},
+                                           GlideCase{0.1f, 1.0f}, GlideCase{0.5f, 1.0f}, GlideCase{0.02f, 0.0f}),
+                         [](const auto& p) {
+                           return "dt" + std::to_string(static_cast<int>(p.param.dt * 1000)) + "ms_scale" +
+                                  std::to_string(static_cast<int>(p.param.time_scale));
+                         });
+
+TEST_F(LevelRunTest, TheGlideNeverTouchesADestroyedFinishPoint) {
+  LevelRig rig(world, 2);
+  world.Step(0.02f);
+  rig.controller->LevelComplete();
+  rig.spawner->SpawnLevel(5);  // no such level: the old one goes and nothing replaces it
+  world.Step(0.02f);
+  EXPECT_FALSE(rig.controller->finishPoint);
+  LogCapture log;
+  world.Step(0.02f);
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+}  // namespace

@@ -153,6 +153,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::Pair> active, current;
   std::vector<physics_detail::PendingEvent> events;
   bool delivering = false;
+  std::size_t deliver_next = 0;  // events before this index have been (or are being) delivered
   std::vector<Ref<Behaviour>> receivers;
   std::unordered_set<std::uint64_t> ignored;
 

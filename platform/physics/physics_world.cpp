@@ -730,6 +730,13 @@ void PhysicsWorld::Impl::EndContactsOf(Collider& c) {
   for (const Pair& p : active) {
     if (p.a != &c && p.b != &c) continue;
     any = true;
+    // A pair whose entry nobody has been told of yet ends silently: its entry is dropped below.
+    const bool unannounced = std::any_of(events.begin() + static_cast<std::ptrdiff_t>(deliver_next), events.end(),
+                                         [&](const PendingEvent& e) {
+                                           return e.key == p.key && (e.kind == EventKind::TriggerEnter ||
+                                                                     e.kind == EventKind::CollisionEnter);
+                                         });
+    if (unannounced) continue;
     PendingEvent e;
     e.key = p.key;
     e.a = p.a;
@@ -757,6 +764,7 @@ void PhysicsWorld::Impl::Deliver() {
   if (delivering) return;  // the running loop picks up what callbacks add
   delivering = true;
   for (std::size_t i = 0; i < events.size(); ++i) {
+    deliver_next = i + 1;
     PendingEvent e = std::move(events[i]);
     Collider* a = e.a.get();
     Collider* b = e.b.get();
@@ -769,6 +777,7 @@ void PhysicsWorld::Impl::Deliver() {
     DeliverTo(*b, *a, e, false);
   }
   events.clear();
+  deliver_next = 0;
   delivering = false;
 }
 

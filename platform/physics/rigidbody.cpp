@@ -19,6 +19,12 @@ btVector3 WorldInertia(const btRigidBody& b, const btVector3& v) {
 }
 }  // namespace
 
+bool Rigidbody::Ready() {
+  // A body enabled this frame is built on demand, so a launch right after creation is kept.
+  if (rec_ == nullptr && pending_) world().Service<PhysicsWorld>().SyncStructure();
+  return rec_ != nullptr;
+}
+
 void Rigidbody::OnEnabled() { world().Service<PhysicsWorld>().AddBody(*this); }
 
 void Rigidbody::OnDisabled() {
@@ -115,7 +121,7 @@ void Rigidbody::SetRotation(Quat q) {
 }
 
 void Rigidbody::MovePosition(Vec3 p) {
-  if (rec_ == nullptr) {
+  if (!Ready()) {
     transform().SetPosition(p);
     return;
   }
@@ -124,7 +130,7 @@ void Rigidbody::MovePosition(Vec3 p) {
 }
 
 void Rigidbody::MoveRotation(Quat q) {
-  if (rec_ == nullptr) {
+  if (!Ready()) {
     transform().SetRotation(q);
     return;
   }
@@ -133,7 +139,7 @@ void Rigidbody::MoveRotation(Quat q) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  if (rec_ == nullptr || kinematic_) return;
+  if (!Ready() || kinematic_) return;
   btRigidBody& b = *rec_->body;
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -159,7 +165,7 @@ void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  if (rec_ == nullptr || kinematic_) return;
+  if (!Ready() || kinematic_) return;
   btRigidBody& b = *rec_->body;
   const btVector3 t = ToBt(torque);
   switch (mode) {
@@ -180,7 +186,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 world_position, ForceMode mode) {
-  if (rec_ == nullptr || kinematic_) return;
+  if (!Ready() || kinematic_) return;
   const Vec3 arm = world_position - FromBt(rec_->body->getCenterOfMassPosition());
   AddForce(force, mode);
   // The mass-free modes scale by mass so the arm's torque matches the force actually applied.

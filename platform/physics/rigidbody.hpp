@@ -95,6 +95,8 @@ class Rigidbody final : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  bool Ready();
+
   float mass_ = 1.0f;
   bool use_gravity_ = true;
   bool kinematic_ = false;

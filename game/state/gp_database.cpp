@@ -4,6 +4,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,32 +21,80 @@ namespace {
 
 constexpr const char* kFileName = "SavedGame.json";
 
-// Floats go out in their shortest form that reads back to the same float ("0.1", not
-// "0.10000000149011612"), so write -> read -> write gives the same text and the hash holds.
-ordered_json FloatValue(float f) {
-  std::array<char, 32> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), f);
-  if (ec == std::errc()) {
-    double d = 0.0;
-    auto [p, ec2] = std::from_chars(buf.data(), end, d);
-    if (ec2 == std::errc() && static_cast<float>(d) == f) return d;
+// The file's text is written directly, member by member in field order, in the layout of a
+// 4-space pretty printer. Building a JSON tree first cost more than the rest of a save.
+class Writer {
+ public:
+  void Open() { out_ += "{\n"; }
+  void Close() { out_ += "\n}"; }
+  void Int(const char* key, int v) { Key(key) += std::to_string(v); }
+  void Bool(const char* key, bool v) { Key(key) += v ? "true" : "false"; }
+  void String(const char* key, const std::string& v) { Key(key) += nlohmann::json(v).dump(); }
+  // The shortest form that reads back to the same float ("0.1", "1.0"), so write -> read ->
+  // write gives the same text and the hash holds. Non-finite values have no JSON form.
+  void Float(const char* key, float v) {
+    std::string& out = Key(key);
+    if (!std::isfinite(v)) {
+      out += "null";
+      return;
+    }
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
   }
-  return static_cast<double>(f);
-}
+  void Items(const char* key, const ItemList& items) {
+    Objects(key, items ? items->size() : 0, [&](std::size_t i) {
+      Bool("isUnlocked", (*items)[i].isUnlocked);
+      Int("watchedVideosCount", (*items)[i].watchedVideosCount);
+    });
+  }
+  void Levels(const char* key, const std::vector<LevelData>& levels) {
+    Objects(key, levels.size(), [&](std::size_t i) { Bool("isUnlocked", levels[i].isUnlocked); });
+  }
+  std::string Take() { return std::move(out_); }
 
-ordered_json ItemJson(const Item& item) {
-  ordered_json j;
-  j["isUnlocked"] = item.isUnlocked;
-  j["watchedVideosCount"] = item.watchedVideosCount;
-  return j;
-}
+ private:
+  std::string& Key(const char* key) {
+    if (!first_) out_ += ",\n";
+    first_ = false;
+    out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+    out_ += '"';
+    out_ += key;
+    out_ += "\": ";
+    return out_;
+  }
+  template <class F>
+  void Objects(const char* key, std::size_t count, F&& members) {
+    std::string& out = Key(key);
+    if (count == 0) {
+      out += "[]";
+      return;
+    }
+    out += "[\n";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out_ += ",\n";
+      out_.append(static_cast<std::size_t>(depth_ + 1) * 4, ' ');
+      out_ += "{\n";
+      depth_ += 2;
+      first_ = true;
+      members(i);
+      depth_ -= 2;
+      out_ += '\n';
+      out_.append(static_cast<std::size_t>(depth_ + 1) * 4, ' ');
+      out_ += '}';
+    }
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+    out_ += ']';
+    first_ = false;
+  }
 
-ordered_json ItemsJson(const ItemList& items) {
-  ordered_json arr = ordered_json::array();
-  if (items)
-    for (const Item& item : *items) arr.push_back(ItemJson(item));
-  return arr;
-}
+  std::string out_;
+  int depth_ = 1;
+  bool first_ = true;
+};
 
 [[noreturn]] void WrongType(const std::string& member, const char* expected) {
   throw std::runtime_error("member \"" + member + "\" is not " + expected);
@@ -129,28 +179,28 @@ std::string GPDataBase::GetSavePath() {
 }
 
 std::string GPDataBase::ToJson(const SaveData& d) {
-  ordered_json j;
-  j["coins"] = d.coins;
-  j["removeAds"] = d.removeAds;
-  ordered_json levels = ordered_json::array();
-  for (const LevelData& l : d.levelDatas) levels.push_back(ordered_json{{"isUnlocked", l.isUnlocked}});
-  j["levelDatas"] = levels;
-  j["balls"] = ItemsJson(d.balls);
-  j["skyBoxes"] = ItemsJson(d.skyBoxes);
-  j["roadTextures"] = ItemsJson(d.roadTextures);
-  j["hashOfSaveData"] = d.hashOfSaveData;  // unset is written as ""
-  j["volume"] = FloatValue(d.volume);
-  j["lastSelectedLevel"] = d.lastSelectedLevel;
-  j["carInspectCount"] = d.carInspectCount;
-  j["lastSelectedBall"] = d.lastSelectedBall;
-  j["lastSelectedSkyBoxTextures"] = d.lastSelectedSkyBoxTextures;
-  j["lastSelectedRoadTextures"] = d.lastSelectedRoadTextures;
-  j["magnet"] = d.magnet;
-  j["key"] = d.key;
-  j["leftPrizeValue"] = FloatValue(d.leftPrizeValue);
-  j["rightPrizeValue"] = FloatValue(d.rightPrizeValue);
-  j["ballPower"] = FloatValue(d.ballPower);
-  return j.dump(4);
+  Writer w;
+  w.Open();
+  w.Int("coins", d.coins);
+  w.Bool("removeAds", d.removeAds);
+  w.Levels("levelDatas", d.levelDatas);
+  w.Items("balls", d.balls);
+  w.Items("skyBoxes", d.skyBoxes);
+  w.Items("roadTextures", d.roadTextures);
+  w.String("hashOfSaveData", d.hashOfSaveData);  // unset is written as ""
+  w.Float("volume", d.volume);
+  w.Int("lastSelectedLevel", d.lastSelectedLevel);
+  w.Int("carInspectCount", d.carInspectCount);
+  w.Int("lastSelectedBall", d.lastSelectedBall);
+  w.Int("lastSelectedSkyBoxTextures", d.lastSelectedSkyBoxTextures);
+  w.Int("lastSelectedRoadTextures", d.lastSelectedRoadTextures);
+  w.Int("magnet", d.magnet);
+  w.Int("key", d.key);
+  w.Float("leftPrizeValue", d.leftPrizeValue);
+  w.Float("rightPrizeValue", d.rightPrizeValue);
+  w.Float("ballPower", d.ballPower);
+  w.Close();
+  return w.Take();
 }
 
 void GPDataBase::FromJson(const std::string& text, SaveData& into) {

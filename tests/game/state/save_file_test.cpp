@@ -79,6 +79,8 @@ TEST_F(SaveFileTest, ASavedFileLoadsBackUnchangedAndPasses) {
   s.key = 3;
   GPDataBase::SaveProgress();
   const SaveData saved = *SaveData::Instance;
+  // The text is plain pretty JSON: the library re-prints it byte for byte.
+  EXPECT_EQ(nlohmann::ordered_json::parse(FileText()).dump(4), FileText());
 
   LogCapture log;
   Boot();

@@ -1,0 +1,66 @@
+// Saving and loading a progress record whose three item lists hold 100 entries each, and the
+// share of that time spent hashing. Compared with the JSON library alone writing the same text.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/state/gp_database.hpp"
+#include "platform/core/log.hpp"
+#include "platform/device/device.hpp"
+
+namespace {
+
+struct Fixture {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "ballcourse-bench-save";
+  int sink;
+  Fixture() : sink(platform::Log::AddSink([](platform::LogLevel, std::string_view) {})) {
+    std::filesystem::create_directories(dir);
+    platform::Device::SetPersistentDataPath(dir.string());
+    SaveData::Instance = std::make_shared<SaveData>();
+    for (int i = 0; i < 100; ++i) {
+      SaveData::Instance->balls->emplace_back(i % 3 == 0, i % 5);
+      SaveData::Instance->skyBoxes->emplace_back(i % 2 == 0, i % 7);
+      SaveData::Instance->roadTextures->emplace_back(i % 4 == 0, i % 3);
+    }
+    SaveData::Instance->coins = 123456;
+    SaveData::Instance->volume = 0.7f;
+    GPDataBase::SaveProgress();
+  }
+  ~Fixture() {
+    platform::Log::RemoveSink(sink);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_SaveProgress(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) GPDataBase::SaveProgress();
+}
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadProgress(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    SaveData::Instance = std::make_shared<SaveData>();
+    GPDataBase::LoadProgress();
+  }
+}
+BENCHMARK(BM_LoadProgress)->Unit(benchmark::kMicrosecond);
+
+// The hashing inside one save or load: the snapshot's text and its digest.
+void BM_HashOfRecord(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) benchmark::DoNotOptimize(GPDataBase::HashGenerator(GPDataBase::SaveObjectJSON()));
+}
+BENCHMARK(BM_HashOfRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_DigestOnly(benchmark::State& state) {
+  Fixture f;
+  const std::string text = GPDataBase::SaveObjectJSON();
+  for (auto _ : state) benchmark::DoNotOptimize(GPDataBase::HashGenerator(text));
+}
+BENCHMARK(BM_DigestOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -61,6 +61,8 @@ struct ObjInfo {
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  std::uint32_t serial = 0;  // copies of the collider's, read per contact every step
+  bool trigger = false;
   BodyRec* body = nullptr;
   ShapeDims dims;
   Vec3 scale{1.0f};
@@ -81,6 +83,7 @@ struct ColliderRec {
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  bool kinematic = false;  // mirrors rb->isKinematic()
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderRec*> solids;
@@ -106,6 +109,7 @@ struct Pair {
   bool trigger;
   const btPersistentManifold* manifold;
   bool a_is_body0;
+  int order;  // manifold index in the step that found it
 };
 
 enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
@@ -151,6 +155,7 @@ struct PhysicsWorld::Impl {
   bool structure_dirty = false;
 
   std::vector<physics_detail::Pair> active, current;
+  std::vector<std::uint64_t> last_scan;  // keys of the last full scan, in manifold order
   std::vector<physics_detail::PendingEvent> events;
   bool delivering = false;
   std::size_t deliver_next = 0;  // events before this index have been (or are being) delivered

@@ -277,6 +277,8 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& c) {
   auto owned = std::make_unique<ColliderRec>();
   ColliderRec& rec = *owned;
   rec.collider = &c;
+  rec.serial = c.serial();
+  rec.trigger = c.isTrigger();
   Rigidbody* rb = ResolveBody(c);
   rec.body = rb != nullptr ? rb->rec_ : nullptr;
   const Transform& t = c.transform();
@@ -397,6 +399,7 @@ void PhysicsWorld::Impl::UpdateMass(BodyRec& rec) {
 
 void PhysicsWorld::Impl::ApplyKinematic(BodyRec& rec) {
   btRigidBody* b = rec.body.get();
+  rec.kinematic = rec.rb->kinematic_;
   if (rec.rb->kinematic_) {
     b->setMassProps(0, btVector3(0, 0, 0));
     b->setCollisionFlags((b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
@@ -641,28 +644,33 @@ void PhysicsWorld::Impl::FindPairs() {
     const int n = m->getNumContacts();
     if (n == 0) continue;
     const btManifoldPoint& first = m->getContactPoint(0);
-    ColliderRec* r0 = ColliderOf(m->getBody0(), first.m_index0);
-    ColliderRec* r1 = ColliderOf(m->getBody1(), first.m_index1);
+    const ColliderRec* r0 = ColliderOf(m->getBody0(), first.m_index0);
+    const ColliderRec* r1 = ColliderOf(m->getBody1(), first.m_index1);
     if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
-    Collider* c0 = r0->collider;
-    Collider* c1 = r1->collider;
-    const bool trigger = c0->isTrigger() || c1->isTrigger();
+    const bool trigger = r0->trigger || r1->trigger;
     if (trigger) {
       bool overlap = false;
       for (int k = 0; k < n && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0;
       if (!overlap) continue;
     } else {
-      const bool dyn0 = r0->body != nullptr && !r0->body->rb->kinematic_;
-      const bool dyn1 = r1->body != nullptr && !r1->body->rb->kinematic_;
+      const bool dyn0 = r0->body != nullptr && !r0->body->kinematic;
+      const bool dyn1 = r1->body != nullptr && !r1->body->kinematic;
       if (!dyn0 && !dyn1) continue;
     }
-    const bool a_first = c0->serial() < c1->serial();
-    current.push_back({PairKey(c0->serial(), c1->serial()), a_first ? c0 : c1, a_first ? c1 : c0, trigger, m,
-                       a_first});
+    const bool a_first = r0->serial < r1->serial;
+    current.push_back({PairKey(r0->serial, r1->serial), a_first ? r0->collider : r1->collider,
+                       a_first ? r1->collider : r0->collider, trigger, m, a_first, i});
   }
+  // Resting scenes find the same pairs in the same manifold order step after step: nothing to do.
+  if (current.size() == last_scan.size() &&
+      std::equal(current.begin(), current.end(), last_scan.begin(),
+                 [](const Pair& x, std::uint64_t key) { return x.key == key; }))
+    return;
+  last_scan.clear();
+  for (const Pair& p : current) last_scan.push_back(p.key);
   // Manifold order breaks ties, so the first manifold of a pair wins deterministically.
   std::sort(current.begin(), current.end(), [&](const Pair& x, const Pair& y) {
-    return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
   });
   current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                 current.end());
@@ -752,6 +760,7 @@ void PhysicsWorld::Impl::EndContactsOf(Collider& c) {
   }
   if (!any) return;
   std::erase_if(active, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+  last_scan.clear();  // the next step must compare in full
   Deliver();
 }
 

@@ -377,7 +377,11 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 
 // ---- Manager -----------------------------------------------------------------------------------
 
-TweenManager::TweenManager(World& world) : WorldService(world) {}
+TweenManager::TweenManager(World& world) : WorldService(world) {
+  // Completion callbacks make delayed calls and wake tasks; have the scheduler in place before
+  // this service, so it is never first created in the middle of a frame's service loop.
+  world.Service<Scheduler>();
+}
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {

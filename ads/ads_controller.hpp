@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include "ads/ad_adapters.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scheduling/routine.hpp"
+
+// The network an interstitial request tries first.
+enum class AdPriority { Applovin = 0, GAM = 1 };
+enum class AdType { TestAds = 0, LiveAds = 1 };
+
+// The one surface through which the game asks for ads. It starts both networks, owns the
+// interstitial time gate, the loading overlay, the banner safe area and the no-internet panel,
+// picks the network for each ad, shows only rewarded videos while ads are removed, and saves
+// the progress when the app loses focus or quits.
+class AdsController : public platform::Behaviour {
+ public:
+  static platform::Ref<AdsController> Instance;
+
+  // The reward slot: callers store their reward here right before ShowRewardedAd; the adapter
+  // that shows the video runs it when the video pays. Never cleared.
+  std::function<void()> onRewardedVideoAdCompleted;
+  std::function<void()> onInterstitialComplete;  // run by the adapters as an interstitial closes
+
+  platform::Ref<ApplovinAd> applovinAd;
+  platform::Ref<GAMAdController> gamAds;
+  platform::Ref<platform::SceneObject> bannerSafeArea;
+  platform::Ref<platform::SceneObject> noInternetPanel;
+  platform::Ref<platform::SceneObject> adLoadingImage;
+  bool isGAMBannerShowing = false;
+  bool isApplovinBannerShowing = false;
+  float adTimeCounter = 0.0f;  // game time since the time gate last restarted
+  float adDelay = 20.0f;
+
+  void ShowBanner();
+  void HideBannerAD();
+  void ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority);
+  void ShowRewardedAd();
+  void ShowAppOpenAd();
+  // Restarts the time gate, hides the overlay and tops up the interstitials.
+  void LoadInterstitialAds();
+  void LoadVideoAds();
+  void AdLoadingSetOff();
+  void HideApplovinAndShowGAM();
+  void CheckInternetConnection();
+
+  const platform::MethodTable* Methods() const override;
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnFocusChanged(bool hasFocus) override;
+  void OnQuitting() override;
+
+ private:
+  platform::Routine StartAdNetworks();
+  platform::Routine ShowInsterstitialAdAfterAdloadingScreen(AdPriority adPriority);
+  platform::Routine LoadStaticAds();
+  platform::Routine LoadRewarded();
+  platform::Routine LoadBanner();
+};

@@ -1,0 +1,71 @@
+// The packed template "AdsController": the facade and both network adapters on the root, and a
+// small UI layer for its three screen objects, all under the root so that marking the root
+// persistent keeps them across scene loads.
+#include "ads/ads_controller.hpp"
+#include "content/content.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::Vec2;
+
+platform::SceneObject& Label(platform::Transform& parent, const char* text, int size) {
+  platform::SceneObject& o = platform::CreateUiObject(parent, "Label");
+  o.GetComponent<platform::UiRect>()->Stretch();
+  platform::Text& label = o.AddComponent<platform::Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.alignment = platform::TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
+  return o;
+}
+
+void Build(platform::SceneObject& root) {
+  platform::World& world = root.world();
+  AdsController& ads = root.AddComponent<AdsController>();
+  ads.applovinAd = root.AddComponent<ApplovinAd>();
+  ads.gamAds = root.AddComponent<GAMAdController>();
+
+  // Above the game's own screens: the overlay must cover them.
+  platform::SceneObject& canvas = platform::CreateCanvas(world, "AdsCanvas", 100);
+  canvas.transform().SetParent(&root.transform(), false);
+
+  // Room for the banner at the bottom of the screen.
+  platform::SceneObject& safe_area = platform::CreateUiObject(canvas.transform(), "BannerSafeArea");
+  auto* safe_rect = safe_area.GetComponent<platform::UiRect>();
+  safe_rect->SetAnchors(Vec2(0, 0), Vec2(1, 0));
+  safe_rect->SetPivot(Vec2(0.5f, 0));
+  safe_rect->SetSizeDelta(Vec2(0, 170));
+  safe_rect->SetAnchoredPosition(Vec2(0, 0));
+  platform::Image& safe_image = safe_area.AddComponent<platform::Image>();
+  safe_image.color = Color{0.08f, 0.08f, 0.1f, 1.0f};
+  safe_image.raycastTarget = false;
+  safe_area.SetActive(false);
+
+  platform::SceneObject& no_internet = platform::CreateUiObject(canvas.transform(), "NoInternetPanel");
+  no_internet.GetComponent<platform::UiRect>()->Stretch();
+  no_internet.AddComponent<platform::Image>().color = Color{0, 0, 0, 0.85f};
+  Label(no_internet.transform(), "No internet connection", 64);
+  no_internet.SetActive(false);
+
+  platform::SceneObject& loading = platform::CreateUiObject(canvas.transform(), "AdLoadingImage");
+  loading.GetComponent<platform::UiRect>()->Stretch();
+  loading.AddComponent<platform::Image>().color = Color{0, 0, 0, 0.7f};  // blocks taps beneath it
+  Label(loading.transform(), "Loading...", 72);
+  loading.SetActive(false);
+
+  ads.bannerSafeArea = safe_area;
+  ads.noInternetPanel = no_internet;
+  ads.adLoadingImage = loading;
+}
+
+}  // namespace
+
+void RegisterAdsTemplate() { platform::Resources::AddTemplate("AdsController", Build); }
+
+}  // namespace content

@@ -1,5 +1,7 @@
 #include "platform/core/log.hpp"
 
+#include "platform/core/statics.hpp"
+
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +23,9 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+// A test that switches the log off must not silence the next one.
+const StaticReset reset_switch([] { State().enabled = true; });
 
 const char* LevelName(LogLevel level) {
   switch (level) {

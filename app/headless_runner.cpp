@@ -1,35 +1,84 @@
-// Headless runner: boots the world with a fixed time step and no window, for scripted runs and
-// smoke checks. Until the game's scenes exist it runs an empty scene and says so.
+// Headless runner: boots the game with a fixed time step and no window, the way the phone
+// would, and plays a scripted player: it taps the privacy panel's Accept button when the panel
+// shows. It prints what happened, so a run can be read (and compared) as text.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "content/content.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/sdk/analytics.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace {
+
+// Centre of a UI element, in screen pixels.
+platform::Vec2 ScreenCentre(const platform::SceneObject& object) {
+  const auto corners = object.GetComponent<platform::UiRect>()->GetWorldCorners();
+  const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
+  return {c.x, c.y};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  float seconds = 2.0f;
+  float seconds = 12.0f;
+  bool tap_accept = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) seconds = std::strtof(argv[++i], nullptr);
-    if (arg == "--data-dir" && i + 1 < argc) platform::Device::SetPersistentDataPath(argv[++i]);
+    if (arg == "--seconds" && i + 1 < argc) {
+      seconds = std::strtof(argv[++i], nullptr);
+    } else if (arg == "--data-dir" && i + 1 < argc) {
+      platform::Device::SetPersistentDataPath(argv[++i]);
+    } else if (arg == "--no-tap") {
+      tap_accept = false;
+    } else {
+      std::fprintf(stderr, "usage: %s [--seconds S] [--data-dir DIR] [--no-tap]\n", argv[0]);
+      return 2;
+    }
   }
   // Analytics events the game sends are kept beside its save data, one JSON object a line.
   platform::sdk::Analytics::SetEventsFile(
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
 
+  content::RegisterAll();
   platform::World world;
+  platform::ScriptedInput& player =
+      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
   world.RunLoadHooks();
-  platform::Log::Info("No game scene is registered yet: running an empty scene.");
+  world.LoadScene(content::kBootScene);
+  std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 
   const float dt = world.time().fixedDeltaTime();
   const int frames = static_cast<int>(seconds / dt + 0.5f);
-  for (int i = 0; i < frames && !world.quitRequested(); ++i) world.Step(dt);
+  bool tapped = false;
+  std::string scene = world.activeSceneName();
+  for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+    if (tap_accept && !tapped) {
+      platform::SceneObject* panel = world.Find("PrivacyPanel");
+      platform::SceneObject* accept = world.Find("AcceptButton");
+      if (panel != nullptr && accept != nullptr) {
+        const platform::Vec2 at = ScreenCentre(*accept);
+        player.At(world.time().frameCount() + 1).Tap(0, at);
+        std::printf("[%6.2f s] privacy panel shown: tapping Accept at (%.0f, %.0f)\n",
+                    static_cast<double>(world.time().time()), static_cast<double>(at.x),
+                    static_cast<double>(at.y));
+        tapped = true;
+      }
+    }
+    world.Step(dt);
+    if (world.activeSceneName() != scene) {
+      scene = world.activeSceneName();
+      std::printf("[%6.2f s] scene '%s' loaded\n", static_cast<double>(world.time().time()), scene.c_str());
+    }
+  }
   platform::Device::Quit(world);
-
-  std::printf("headless run: %d frames of %.3f s, %.2f s of game time, %zu objects\n", frames,
-              static_cast<double>(dt), static_cast<double>(world.time().time()), world.objectCount());
+  std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
+              static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
+              world.objectCount());
   return 0;
 }

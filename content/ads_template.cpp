@@ -3,6 +3,7 @@
 // persistent keeps them across scene loads.
 #include "ads/ads_controller.hpp"
 #include "content/content.hpp"
+#include "content/ui_kit.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -13,17 +14,6 @@ namespace {
 
 using platform::Color;
 using platform::Vec2;
-
-platform::SceneObject& Label(platform::Transform& parent, const char* text, int size) {
-  platform::SceneObject& o = platform::CreateUiObject(parent, "Label");
-  o.GetComponent<platform::UiRect>()->Stretch();
-  platform::Text& label = o.AddComponent<platform::Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.alignment = platform::TextAnchor::MiddleCenter;
-  label.raycastTarget = false;
-  return o;
-}
 
 void Build(platform::SceneObject& root) {
   platform::World& world = root.world();
@@ -47,16 +37,13 @@ void Build(platform::SceneObject& root) {
   safe_image.raycastTarget = false;
   safe_area.SetActive(false);
 
-  platform::SceneObject& no_internet = platform::CreateUiObject(canvas.transform(), "NoInternetPanel");
-  no_internet.GetComponent<platform::UiRect>()->Stretch();
-  no_internet.AddComponent<platform::Image>().color = Color{0, 0, 0, 0.85f};
-  Label(no_internet.transform(), "No internet connection", 64);
+  platform::SceneObject& no_internet = Panel(canvas.transform(), "NoInternetPanel", Color{0, 0, 0, 0.85f});
+  Label(no_internet.transform(), "Text", "No internet connection", 64, Vec2(0, 0), Vec2(900, 200));
   no_internet.SetActive(false);
 
-  platform::SceneObject& loading = platform::CreateUiObject(canvas.transform(), "AdLoadingImage");
-  loading.GetComponent<platform::UiRect>()->Stretch();
-  loading.AddComponent<platform::Image>().color = Color{0, 0, 0, 0.7f};  // blocks taps beneath it
-  Label(loading.transform(), "Loading...", 72);
+  // Full screen, so it also blocks taps on the screens beneath while an ad starts.
+  platform::SceneObject& loading = Panel(canvas.transform(), "AdLoadingImage", Color{0, 0, 0, 0.7f});
+  Label(loading.transform(), "Text", "Loading...", 72, Vec2(0, 0), Vec2(800, 160));
   loading.SetActive(false);
 
   ads.bannerSafeArea = safe_area;

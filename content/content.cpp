@@ -1,10 +1,15 @@
 #include "content/content.hpp"
 
+#include "game/boot/game_boot.hpp"
+
 namespace content {
 
 void RegisterAll() {
   static const bool done = [] {
     RegisterAdsTemplate();
+    RegisterBootScene();
+    RegisterGameScene();
+    GameBoot::RegisterLoadHook();
     return true;
   }();
   (void)done;

@@ -18,13 +18,22 @@ Canvas& Canvas::rootCanvas() {
   return *root;
 }
 
+namespace {
+// The screen rect: origin bottom-left, so world units are screen pixels.
+void AddScreenRect(SceneObject& object) {
+  if (object.GetComponent<UiRect>() != nullptr) return;
+  UiRect& r = object.AddComponent<UiRect>();
+  r.SetPivot(Vec2(0.0f));
+  r.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+  r.SetSizeDelta(Vec2(0.0f));
+  // The setters above keep the anchored position, which moves the object; a root canvas sits
+  // at the origin.
+  object.transform().SetLocalPosition(Vec3(0.0f));
+}
+}  // namespace
+
 void Canvas::OnCreated() {
-  if (GetComponent<UiRect>() == nullptr) {
-    UiRect& r = gameObject().AddComponent<UiRect>();
-    r.SetPivot(Vec2(0.0f));
-    r.SetAnchors(Vec2(0.0f), Vec2(1.0f));
-    r.SetSizeDelta(Vec2(0.0f));
-  }
+  AddScreenRect(gameObject());
   world().Service<UiSystem>();
   PlaceAtOrigin();
 }
@@ -39,6 +48,9 @@ void Canvas::PlaceAtOrigin() {
 SceneObject& CreateCanvas(World& world, std::string name, int sorting_order) {
   World::ConstructionScope scope(world);
   SceneObject& object = world.CreateObject(std::move(name));
+  // The rect goes on now, not in OnCreated: inside a scene's construction scope OnCreated comes
+  // only after the builder has laid out the children against it.
+  AddScreenRect(object);
   object.AddComponent<Canvas>().sortingOrder = sorting_order;
   return object;
 }

@@ -77,3 +77,33 @@ TEST_F(LayoutTest, HitsFollowScaleAndZeroScaleHitsNothing) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Scenes and templates build inside a construction scope, where run points wait until the
+// builder is done; the canvas's screen rect must be there before the children are laid out.
+TEST(CanvasLayoutTest, ABuilderInsideAConstructionScopeLaysOutLikeOneOutside) {
+  World world;
+  Vec3 inside, outside;
+  {
+    World::ConstructionScope scope(world);
+    SceneObject& canvas = CreateCanvas(world, "Inside");
+    SceneObject& panel = CreateUiObject(canvas.transform(), "Panel");
+    panel.GetComponent<UiRect>()->Stretch();
+    SceneObject& button = CreateUiObject(panel.transform(), "Button");
+    button.GetComponent<UiRect>()->SetAnchoredPosition({0, -160});
+    inside = button.transform().position();
+  }
+  SceneObject& canvas = CreateCanvas(world, "Outside");
+  SceneObject& panel = CreateUiObject(canvas.transform(), "Panel");
+  panel.GetComponent<UiRect>()->Stretch();
+  SceneObject& button = CreateUiObject(panel.transform(), "Button");
+  button.GetComponent<UiRect>()->SetAnchoredPosition({0, -160});
+  outside = button.transform().position();
+  EXPECT_EQ(inside, outside);
+  EXPECT_EQ(outside, Vec3(540, 800, 0));
+}
+
+}  // namespace
+}  // namespace platform

@@ -62,11 +62,13 @@ TEST_F(AnalyticsTest, TheFirstFrontIsTheOneAndOnlyItPersists) {
 
 class ReviewTest : public ::testing::Test {
  protected:
-  InGameReviewSystem& review = world_.CreateObject("Review").AddComponent<InGameReviewSystem>();
   platform::World& world() { return world_; }
 
  private:
-  platform::World world_;
+  platform::World world_;  // declared first: the component below is made in it
+
+ protected:
+  InGameReviewSystem& review = world_.CreateObject("Review").AddComponent<InGameReviewSystem>();
 };
 
 TEST_F(ReviewTest, ASuccessfulRequestLaunchesTheFlowAndClearsTheInfoAfterwards) {

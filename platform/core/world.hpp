@@ -129,6 +129,8 @@ class World {
   // Runs OnQuitting once on every live behaviour, then raises the quit request.
   void Quit();
   bool quitRequested() const { return quit_requested_; }
+  // The world is being destroyed: objects are winding down and services should stop reporting.
+  bool tearingDown() const { return tearing_down_; }
 
   // ---- Scenes --------------------------------------------------------------------------------
   // Replaces every non-persistent root with the named scene: at the end of the current frame,

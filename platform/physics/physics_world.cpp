@@ -771,6 +771,11 @@ bool PhysicsWorld::Impl::PairActive(std::uint64_t key) const {
 
 void PhysicsWorld::Impl::Deliver() {
   if (delivering) return;  // the running loop picks up what callbacks add
+  // At teardown the colliders' exits would reach objects that are themselves going away.
+  if (owner.world().tearingDown()) {
+    events.clear();
+    return;
+  }
   delivering = true;
   for (std::size_t i = 0; i < events.size(); ++i) {
     deliver_next = i + 1;

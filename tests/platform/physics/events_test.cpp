@@ -217,3 +217,29 @@ TEST_F(PhysicsEvents, DestroyingABallInsideATriggerTellsTheTrigger) {
 
 }  // namespace
 }  // namespace platform::physics_test
+
+namespace platform {
+namespace {
+
+TEST(PhysicsTeardownTest, TheWorldsTeardownSendsNoExits) {
+  struct Counter : Behaviour {
+    int* exits = nullptr;
+    void OnTriggerExited(Collider&) override { ++*exits; }
+  };
+  int exits = 0;
+  {
+    World world;
+    SceneObject& zone = world.CreateObject("Zone");
+    zone.AddComponent<BoxCollider>().SetIsTrigger(true);
+    SceneObject& ball = world.CreateObject("Ball");
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Counter>().exits = &exits;
+    world.StepFor(0.1f);  // the ball sits inside the zone
+    ASSERT_EQ(exits, 0);
+  }
+  EXPECT_EQ(exits, 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,20 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/ball/ball.hpp"
 #include "game/ball/ball_health.hpp"
 #include "game/ball/ball_skins.hpp"
 #include "game/ball/ball_spawn_controller.hpp"
+#include "game/ball/ball_user_control.hpp"
+#include "game/ball/basic_swipe.hpp"
+#include "game/ball/player_ball.hpp"
 #include "game/state/game_controller.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/level_detail.hpp"
 #include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/camera.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 
@@ -67,6 +77,53 @@ struct LevelRig {
     spawner = &ls.AddComponent<LevelSpawner>();
     for (int i = 0; i < level_count; ++i)
       spawner->levels.push_back(MakeLevel("Level" + std::to_string(i), 100.0f * static_cast<float>(i)));
+  }
+};
+
+// A steerable ball floating free (no gravity unless asked): Ball, BallUserControl and PlayerBall
+// on a rigid body, a BasicSwipe fed by scripted touches, and a main camera pitched 30° down at
+// `camera_yaw` (none when empty). The swipe object comes first so its report reaches the control
+// before the control's own frame step. `log` records from the rig's construction on.
+struct SwipeBallRig {
+  platform::LogCapture log;
+  platform::World& world;
+  platform::ScriptedInput& input;
+  BasicSwipe* swipe = nullptr;
+  platform::SceneObject* camera = nullptr;
+  platform::SceneObject* ball = nullptr;
+  platform::SceneObject* mesh = nullptr;  // the ball's visualMesh
+  platform::Rigidbody* body = nullptr;
+  Ball* mover = nullptr;
+  BallUserControl* control = nullptr;
+  PlayerBall* player = nullptr;
+
+  explicit SwipeBallRig(platform::World& w, std::optional<float> camera_yaw = 0.0f, bool gravity = false)
+      : world(w), input(platform::Input::Of(w).SetBackend(std::make_unique<platform::ScriptedInput>())) {
+    if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
+    swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
+    if (camera_yaw) {
+      camera = &world.CreateObject("Main Camera");
+      camera->tag = "MainCamera";
+      camera->AddComponent<platform::Camera>();
+      camera->transform().SetRotation(platform::math::Euler(30.0f, *camera_yaw, 0.0f));
+    }
+    platform::World::ConstructionScope scope(world);
+    ball = &world.CreateObject("Ball");
+    ball->tag = "Player";
+    mesh = &world.CreateObject("Mesh", &ball->transform());
+    body = &ball->AddComponent<platform::Rigidbody>();
+    body->SetUseGravity(gravity);
+    ball->AddComponent<platform::SphereCollider>();
+    mover = &ball->AddComponent<Ball>();
+    mover->visualMesh = mesh->transform();
+    control = &ball->AddComponent<BallUserControl>();
+    player = &ball->AddComponent<PlayerBall>();
+  }
+
+  // Finger down at `frame`, moved by `offset` the frame after, then held still.
+  void HoldSwipe(std::int64_t frame, platform::Vec2 offset) {
+    const platform::Vec2 down{500.0f, 500.0f};
+    input.At(frame).TouchBegin(0, down).Then().TouchMove(0, down + offset);
   }
 };
 

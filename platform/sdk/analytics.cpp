@@ -4,8 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/statics.hpp"
-#include "platform/scheduling/task.hpp"
-#include "platform/scheduling/waits.hpp"
+#include "platform/sdk/complete_later.hpp"
 
 namespace platform::sdk {
 namespace {
@@ -30,11 +29,6 @@ const StaticReset reset([] {
   S().events_file = std::move(keep_file);  // an app setting, not test state
 });
 
-Task<> CompleteLater(Operation<DependencyStatus> op, DependencyStatus status, float delay) {
-  co_await WaitForSecondsRealtime(delay);
-  op.Complete(status);
-}
-
 }  // namespace
 
 std::string_view ToString(DependencyStatus status) {
@@ -54,7 +48,7 @@ std::string_view ToString(DependencyStatus status) {
 Operation<DependencyStatus> Analytics::CheckAndFixDependenciesAsync(World& world) {
   Operation<DependencyStatus> op;
   ++S().checks;
-  if (S().delay >= 0.0f) Forget(world, CompleteLater(op, S().outcome, S().delay));
+  if (S().delay >= 0.0f) Forget(world, detail::CompleteLater(op, S().outcome, S().delay));
   return op;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/sdk/review.hpp"
 
 #include "platform/core/statics.hpp"
-#include "platform/scheduling/task.hpp"
-#include "platform/scheduling/waits.hpp"
+#include "platform/sdk/complete_later.hpp"
 
 namespace platform::sdk {
 namespace {
@@ -22,12 +21,6 @@ State& S() {
 
 const StaticReset reset([] { S() = State{}; });
 
-template <class T>
-Task<> CompleteLater(Operation<T> op, T value, float delay) {
-  co_await WaitForSecondsRealtime(delay);
-  op.Complete(std::move(value));
-}
-
 }  // namespace
 
 Operation<ReviewRequest> ReviewManager::RequestReviewFlow() {
@@ -36,14 +29,14 @@ Operation<ReviewRequest> ReviewManager::RequestReviewFlow() {
   result.error = S().error;
   if (result.error == ReviewErrorCode::NoError) result.info = ReviewInfo{S().next_info++};
   Operation<ReviewRequest> op;
-  Forget(world_, CompleteLater(op, result, S().delay));
+  Forget(world_, detail::CompleteLater(op, result, S().delay));
   return op;
 }
 
 Operation<ReviewErrorCode> ReviewManager::LaunchReviewFlow(ReviewInfo) {
   ++S().launches;
   Operation<ReviewErrorCode> op;
-  Forget(world_, CompleteLater(op, ReviewErrorCode::NoError, S().delay));
+  Forget(world_, detail::CompleteLater(op, ReviewErrorCode::NoError, S().delay));
   return op;
 }
 

@@ -9,7 +9,21 @@
 
 namespace bench {
 inline std::atomic<long long> g_allocations{0};
+
+// Heap allocations per call of `frame` over the benchmark's loop, reported as the counter
+// "allocs_per_frame".
+template <class State, class F>
+void RunCountingAllocations(State& state, F&& frame) {
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0.0;
 }
+}  // namespace bench
 
 // The replacements pair malloc with free; GCC cannot see that new and delete are both ours.
 #pragma GCC diagnostic push

@@ -32,14 +32,7 @@ struct Scene {
 
 void BM_WorldFrame(benchmark::State& state) {
   Scene scene;
-  const long long before = bench::g_allocations.load();
-  long long frames = 0;
-  for (auto _ : state) {
-    scene.world.Step(kDt);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+  bench::RunCountingAllocations(state, [&] { scene.world.Step(kDt); });
   state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_WorldFrame);

@@ -72,14 +72,7 @@ struct Scene {
 void BM_SchedulingFrame(benchmark::State& state) {
   const int due = static_cast<int>(state.range(0));
   Scene scene(due);
-  const long long before = bench::g_allocations.load();
-  long long frames = 0;
-  for (auto _ : state) {
-    scene.world.Step(kDt);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+  bench::RunCountingAllocations(state, [&] { scene.world.Step(kDt); });
   state.counters["due_per_frame"] = 2.0 * due;
   state.SetItemsProcessed(state.iterations() * 2 * due);
 }

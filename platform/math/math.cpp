@@ -165,13 +165,25 @@ Vec3 Project(Vec3 v, Vec3 onNormal) {
 // Exact critical damping needs exp(-omega * dt); the rational approximation below is accurate
 // to well under 1% for omega * dt < 1 and stays stable for large steps.
 
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                 float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0.0f)) return current;
+namespace {
+struct Damping {
+  float smoothTime;
+  float omega;
+  float decay;
+};
+Damping DampingFor(float smoothTime, float deltaTime) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  return {smoothTime, omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+}  // namespace
+
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                 float maxSpeed, float deltaTime) {
+  if (!(deltaTime > 0.0f)) return current;
+  const auto [time, omega, decay] = DampingFor(smoothTime, deltaTime);
+  smoothTime = time;
   const float maxChange = maxSpeed * smoothTime;
   const float change = Clamp(current - target, -maxChange, maxChange);
   const float reachable = current - change;
@@ -188,10 +200,8 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& currentVelocity, float smoothTime,
                 float maxSpeed, float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const auto [time, omega, decay] = DampingFor(smoothTime, deltaTime);
+  smoothTime = time;
   const Vec3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
   const Vec3 reachable = current - change;
   const Vec3 temp = (currentVelocity + omega * change) * deltaTime;

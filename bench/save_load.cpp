@@ -2,20 +2,16 @@
 // share of that time spent hashing. Compared with the JSON library alone writing the same text.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "game/state/gp_database.hpp"
 #include "platform/core/log.hpp"
-#include "platform/device/device.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
 struct Fixture {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "ballcourse-bench-save";
+  platform::TempDataDir dir;  // a fresh folder per run, so runs side by side never meet
   int sink;
   Fixture() : sink(platform::Log::AddSink([](platform::LogLevel, std::string_view) {})) {
-    std::filesystem::create_directories(dir);
-    platform::Device::SetPersistentDataPath(dir.string());
     SaveData::Instance = std::make_shared<SaveData>();
     for (int i = 0; i < 100; ++i) {
       SaveData::Instance->balls->emplace_back(i % 3 == 0, i % 5);
@@ -26,10 +22,7 @@ struct Fixture {
     SaveData::Instance->volume = 0.7f;
     GPDataBase::SaveProgress();
   }
-  ~Fixture() {
-    platform::Log::RemoveSink(sink);
-    std::filesystem::remove_all(dir);
-  }
+  ~Fixture() { platform::Log::RemoveSink(sink); }
 };
 
 void BM_SaveProgress(benchmark::State& state) {

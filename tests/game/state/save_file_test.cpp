@@ -11,6 +11,7 @@
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -19,15 +20,7 @@ using platform::LogLevel;
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ballcourse-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    platform::Device::SetPersistentDataPath(dir.string());
-    SaveData::Instance = std::make_shared<SaveData>();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { SaveData::Instance = std::make_shared<SaveData>(); }
 
   std::string FileText() { return platform::Files::ReadAllText(GPDataBase::GetSavePath()).value_or(""); }
   void WriteFile(const std::string& text) { platform::Files::WriteAllText(GPDataBase::GetSavePath(), text); }
@@ -38,8 +31,8 @@ class SaveFileTest : public ::testing::Test {
   }
   nlohmann::ordered_json FileJson() { return nlohmann::ordered_json::parse(FileText()); }
 
+  platform::TempDataDir dir;
   platform::World world;  // its teardown resets the statics
-  std::filesystem::path dir;
 };
 
 TEST_F(SaveFileTest, FirstStartCreatesTheFileWithTheDefaultsAndTheirHash) {
@@ -190,6 +183,68 @@ TEST(SaveJsonTest, AwkwardFloatsRoundTripToTheSameTextAndBits) {
   SaveData d;
   d.volume = 0.1f;
   EXPECT_NE(GPDataBase::ToJson(d).find("\"volume\": 0.1,"), std::string::npos);  // the short form
+}
+
+TEST(SaveJsonTest, TheLayoutIsPinnedByteForByte) {
+  // Any change here changes every hash, so every existing file would be reset.
+  SaveData d;
+  d.coins = -12;
+  d.removeAds = true;
+  d.levelDatas = {LevelData(true), LevelData(false)};
+  d.balls->assign({Item(true, 0), Item(false, 3)});
+  d.roadTextures->push_back(Item(false, -1));
+  d.hashOfSaveData = "ab\"c";
+  d.volume = 0.1f;
+  d.lastSelectedLevel = 7;
+  d.carInspectCount = 2;
+  d.lastSelectedBall = 1;
+  d.lastSelectedSkyBoxTextures = 4;
+  d.lastSelectedRoadTextures = 5;
+  d.magnet = 6;
+  d.key = 3;
+  d.leftPrizeValue = 1e20f;
+  d.rightPrizeValue = 3.0e-8f;
+  EXPECT_EQ(GPDataBase::ToJson(d), R"({
+    "coins": -12,
+    "removeAds": true,
+    "levelDatas": [
+        {
+            "isUnlocked": true
+        },
+        {
+            "isUnlocked": false
+        }
+    ],
+    "balls": [
+        {
+            "isUnlocked": true,
+            "watchedVideosCount": 0
+        },
+        {
+            "isUnlocked": false,
+            "watchedVideosCount": 3
+        }
+    ],
+    "skyBoxes": [],
+    "roadTextures": [
+        {
+            "isUnlocked": false,
+            "watchedVideosCount": -1
+        }
+    ],
+    "hashOfSaveData": "ab\"c",
+    "volume": 0.1,
+    "lastSelectedLevel": 7,
+    "carInspectCount": 2,
+    "lastSelectedBall": 1,
+    "lastSelectedSkyBoxTextures": 4,
+    "lastSelectedRoadTextures": 5,
+    "magnet": 6,
+    "key": 3,
+    "leftPrizeValue": 1e+20,
+    "rightPrizeValue": 3e-08,
+    "ballPower": 50.0
+})");
 }
 
 TEST(SaveDataTest, TheSnapshotSharesItemListsAndLeavesUncoveredFieldsAtDefaults) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "game/state/gp_database.hpp"
@@ -144,6 +145,15 @@ TEST_F(SaveFileTest, AFileThatDoesNotParseKeepsTheDefaultsAndIsReplacedByTheNext
       {"wrong type", "{\"coins\": \"lots\", \"hashOfSaveData\": \"x\"}"},
       {"wrong item type", "{\"balls\": [{\"isUnlocked\": 3}]}"},
       {"list of numbers", "{\"balls\": [1]}"},
+      // Out of range counts as the wrong type; wrapped, these would read as 0 and 5.
+      {"int at 2^32", "{\"coins\": 4294967296}"},
+      {"int wrapping to 5", "{\"coins\": 4294967301}"},
+      {"int below range", "{\"coins\": -2147483649}"},
+      {"int at 2^64 - 1", "{\"coins\": 18446744073709551615}"},
+      {"int past 2^64", "{\"coins\": 100000000000000000000}"},
+      {"item int out of range", "{\"balls\": [{\"watchedVideosCount\": 4294967296}]}"},
+      {"float overflow", "{\"volume\": 1e39}"},
+      {"negative float overflow", "{\"volume\": -3.5e38}"},
   };
   for (const Case& c : cases) {
     WriteFile(c.text);
@@ -167,9 +177,11 @@ TEST(HashTest, MatchesPublishedSha256Vectors) {
 }
 
 TEST(SaveJsonTest, AwkwardFloatsRoundTripToTheSameTextAndBits) {
-  const float values[] = {0.1f,           1.0f / 3.0f,    0.7f,  73.3f,     16777217.0f, 1e-45f, FLT_MIN,
-                          FLT_MAX,        -0.0f,          -2.5f, 123456.79f, 1e20f,      3.0e-8f, 0.30000001f,
-                          std::nextafter(1.0f, 2.0f)};
+  // 7.038531e-26 read through a double is rounded twice and comes back one bit off.
+  const float values[] = {0.1f,       1.0f / 3.0f, 0.7f,         73.3f,        16777217.0f,
+                          1e-45f,     FLT_MIN,     FLT_MAX,      -0.0f,        -2.5f,
+                          123456.79f, 1e20f,       3.0e-8f,      0.30000001f,  std::nextafter(1.0f, 2.0f),
+                          7.038531e-26f};
   for (float v : values) {
     SaveData d;
     d.volume = v;
@@ -183,6 +195,17 @@ TEST(SaveJsonTest, AwkwardFloatsRoundTripToTheSameTextAndBits) {
   SaveData d;
   d.volume = 0.1f;
   EXPECT_NE(GPDataBase::ToJson(d).find("\"volume\": 0.1,"), std::string::npos);  // the short form
+}
+
+TEST(SaveJsonTest, NumbersAtTheEdgesOfTheirRangeRead) {
+  SaveData d;
+  GPDataBase::FromJson(R"({"coins": 2147483647, "key": -2147483648, "volume": 3.4028235e38, "ballPower": 7,
+                           "magnet": 0})",
+                       d);
+  EXPECT_EQ(d.coins, 2147483647);
+  EXPECT_EQ(d.key, -2147483647 - 1);
+  EXPECT_EQ(d.volume, FLT_MAX);
+  EXPECT_EQ(d.ballPower, 7.0f);  // an integer serves for a float
 }
 
 TEST(SaveJsonTest, TheLayoutIsPinnedByteForByte) {
@@ -245,6 +268,52 @@ TEST(SaveJsonTest, TheLayoutIsPinnedByteForByte) {
     "rightPrizeValue": 3e-08,
     "ballPower": 50.0
 })");
+}
+
+TEST(SaveDataTest, TheSnapshotConstructorPutsEachArgumentInItsField) {
+  auto balls = std::make_shared<std::vector<Item>>(1, Item(true, 1));
+  auto skyBoxes = std::make_shared<std::vector<Item>>(2, Item(false, 2));
+  auto roads = std::make_shared<std::vector<Item>>(3, Item(true, 3));
+  const SaveData s(1.5f, 2, 3.5f, 4.5f, 5, 6, 7, 0.25f, true, 9, 10, 11, balls, skyBoxes, roads);
+  EXPECT_EQ(s.ballPower, 1.5f);
+  EXPECT_EQ(s.lastSelectedLevel, 2);
+  EXPECT_EQ(s.leftPrizeValue, 3.5f);
+  EXPECT_EQ(s.rightPrizeValue, 4.5f);
+  EXPECT_EQ(s.key, 5);
+  EXPECT_EQ(s.magnet, 6);
+  EXPECT_EQ(s.coins, 7);
+  EXPECT_EQ(s.volume, 0.25f);
+  EXPECT_TRUE(s.removeAds);
+  EXPECT_EQ(s.lastSelectedBall, 9);
+  EXPECT_EQ(s.lastSelectedSkyBoxTextures, 10);
+  EXPECT_EQ(s.lastSelectedRoadTextures, 11);
+  EXPECT_EQ(s.balls, balls);
+  EXPECT_EQ(s.skyBoxes, skyBoxes);
+  EXPECT_EQ(s.roadTextures, roads);
+  EXPECT_EQ(s.carInspectCount, 0);
+  EXPECT_TRUE(s.levelDatas.empty());
+  EXPECT_TRUE(s.hashOfSaveData.empty());
+}
+
+TEST(SaveDataTest, EqualityComparesEveryFieldAndItemListsByContent) {
+  const SaveData base;
+  EXPECT_EQ(base, SaveData());
+  SaveData copy;
+  copy.balls = std::make_shared<std::vector<Item>>();  // another list, same contents
+  EXPECT_EQ(copy, base);
+  const std::function<void(SaveData&)> edits[] = {
+      [](SaveData& d) { d.coins = 1; },
+      [](SaveData& d) { d.levelDatas.emplace_back(true); },
+      [](SaveData& d) { d.roadTextures->emplace_back(); },
+      [](SaveData& d) { d.hashOfSaveData = "x"; },
+      [](SaveData& d) { d.carInspectCount = 1; },
+      [](SaveData& d) { d.ballPower = 1.0f; },
+  };
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    SaveData changed;
+    edits[i](changed);
+    EXPECT_NE(changed, base) << "edit " << i;
+  }
 }
 
 TEST(SaveDataTest, TheSnapshotSharesItemListsAndLeavesUncoveredFieldsAtDefaults) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
@@ -99,15 +101,18 @@ TEST_F(PrefsTest, ACrashBetweenWritingAndReplacingLeavesTheOldFileWhole) {
   Prefs::SetInt("currentDay", 4);
   Prefs::SetString("LastClaimedDate", "2026-01-02 00:00:00");
   bool temp_was_complete = false;
+  std::string leftover;
   Files::SetBeforeReplaceHook([&](const std::filesystem::path& temp) {
     temp_was_complete = Files::ReadAllText(temp.string())->find("2026-01-02") != std::string::npos;
+    leftover = temp.filename();
     throw SimulatedCrash();
   });
   EXPECT_THROW(Prefs::Save(), SimulatedCrash);
   EXPECT_TRUE(temp_was_complete);
   EXPECT_EQ(Files::ReadAllText(Prefs::FilePath()), before);
 
-  // The next run starts from the old file, ignores the leftover and can save over both.
+  // The next run starts from the old file, ignores the leftover and can save over the file. The
+  // leftover stays: it cannot be told from another process's write in progress.
   Statics::ResetAll();
   EXPECT_EQ(Prefs::GetInt("currentDay"), 3);
   EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
@@ -115,7 +120,7 @@ TEST_F(PrefsTest, ACrashBetweenWritingAndReplacingLeavesTheOldFileWhole) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("currentDay"), 5);
-  EXPECT_FALSE(std::filesystem::exists(Files::TempPathFor(Prefs::FilePath())));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"prefs.json", leftover}));
 }
 
 TEST_F(PrefsTest, UnreadableFilesLoadEmptyWithAWarningAndTheNextSaveReplacesThem) {
@@ -207,7 +212,7 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheChangesPendingAndLogsAnError) {
   EXPECT_FALSE(Prefs::Save());
   EXPECT_TRUE(Prefs::HasUnsavedChanges());
   EXPECT_EQ(log.Count(LogLevel::Error, "Could not write"), 1);
-  EXPECT_FALSE(std::filesystem::exists(Files::TempPathFor(Prefs::FilePath())));
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"prefs.json"});  // no temporary file left
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/log.hpp"
@@ -191,6 +192,19 @@ std::string ReadWholeFile(const std::string& path) {
   return *std::move(text);
 }
 
+// JSON has no form for a non-finite float. The field's default takes its place in the record,
+// not only in the text, so the record, its hash and the file agree.
+void StoreFiniteFloats(SaveData& record) {
+  SaveData::ForEachField([&](const char* name, auto member, auto) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, float>) {
+      if (std::isfinite(record.*member)) return;
+      record.*member = SaveData{}.*member;
+      platform::Log::Warning(std::string("The save record's '") + name +
+                             "' is not a finite number; its default is saved in its place.");
+    }
+  });
+}
+
 }  // namespace
 
 std::string GPDataBase::GetSavePath() {
@@ -228,11 +242,17 @@ std::string GPDataBase::HashGenerator(const std::string& saveContent) {
   return hex;
 }
 
-void GPDataBase::SaveProgress() {
-  SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-  const std::string text = ToJson(*SaveData::Instance);
+bool GPDataBase::SaveProgress() {
+  SaveData& live = *SaveData::Instance;
+  StoreFiniteFloats(live);
+  std::string previous_hash = std::move(live.hashOfSaveData);
+  live.hashOfSaveData = HashGenerator(SaveObjectJSON());
+  const std::string text = ToJson(live);
   platform::Log::Info(text);
-  platform::Files::WriteAllText(GetSavePath(), text);
+  if (platform::Files::WriteAllText(GetSavePath(), text)) return true;
+  // The record keeps the hash of what is on disk; the next save tries again.
+  live.hashOfSaveData = std::move(previous_hash);
+  return false;
 }
 
 void GPDataBase::LoadProgress() {
@@ -242,8 +262,12 @@ void GPDataBase::LoadProgress() {
     try {
       FromJson(ReadWholeFile(path), *SaveData::Instance);
     } catch (const std::exception& e) {
+      // Nobody has looked at what it holds: keep it, as the next save replaces the file.
+      const std::optional<std::string> kept = platform::Files::KeepBeside(path, "unreadable");
       platform::Log::Warning(std::string("Save file could not be read (") + e.what() +
-                             "); starting from the default progress.");
+                             "); starting from the default progress. " +
+                             (kept ? "The file is kept as '" + *kept + "'."
+                                   : std::string("The file could not be kept and the next save replaces it.")));
       return;
     }
     if (HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
@@ -253,8 +277,7 @@ void GPDataBase::LoadProgress() {
       platform::Log::Warning("Save file modification detected, Resetting your progress !");
     }
     platform::Log::Info("Game save file successfully loaded from: " + path);
-  } else {
-    SaveProgress();
+  } else if (SaveProgress()) {
     platform::Log::Info("Game save file successfully created at: " + path);
   }
 }

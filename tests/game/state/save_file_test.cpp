@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "game/state/gp_database.hpp"
@@ -155,7 +158,9 @@ TEST_F(SaveFileTest, AFileThatDoesNotParseKeepsTheDefaultsAndIsReplacedByTheNext
       {"float overflow", "{\"volume\": 1e39}"},
       {"negative float overflow", "{\"volume\": -3.5e38}"},
   };
+  const std::string kept = GPDataBase::GetSavePath() + ".unreadable";
   for (const Case& c : cases) {
+    std::filesystem::remove(kept);
     WriteFile(c.text);
     LogCapture log;
     SaveData::Instance = std::make_shared<SaveData>();
@@ -164,11 +169,80 @@ TEST_F(SaveFileTest, AFileThatDoesNotParseKeepsTheDefaultsAndIsReplacedByTheNext
     EXPECT_EQ(SaveData::Instance->coins, 3) << c.what;
     EXPECT_TRUE(SaveData::Instance->balls->empty()) << c.what;
     EXPECT_EQ(log.Count(LogLevel::Warning, "Save file could not be read"), 1) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "The file is kept as '" + kept + "'"), 1) << c.what;
     EXPECT_EQ(FileText(), c.text) << c.what;  // untouched until the next save
   }
-  GPDataBase::SaveProgress();
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_EQ(platform::Files::ReadAllText(kept), cases[std::size(cases) - 1].text);  // outlives the save
   Boot();
   EXPECT_EQ(SaveData::Instance->coins, 3);
+}
+
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsKeptBeforeASaveReplacesIt) {
+  // Opens, then fails with an I/O error at the first read, as a failing disk would.
+  const std::string path = GPDataBase::GetSavePath();
+  std::filesystem::create_symlink("/proc/self/mem", path);
+  LogCapture log;
+  GPDataBase::LoadProgress();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Save file could not be read (cannot read " + path), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "The file is kept as '" + path + ".unreadable'"), 1);
+  EXPECT_EQ(*SaveData::Instance, SaveData());
+
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_EQ(std::filesystem::read_symlink(path + ".unreadable"), "/proc/self/mem");
+  EXPECT_EQ(FileJson()["coins"], 0);
+}
+
+TEST_F(SaveFileTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
+  // A folder where the file should be makes the replace step fail.
+  const std::string path = GPDataBase::GetSavePath();
+  std::filesystem::create_directories(path + "/in-the-way");
+  SaveData::Instance->coins = 500;
+  SaveData::Instance->hashOfSaveData = "of the last save";
+  LogCapture log;
+  EXPECT_FALSE(GPDataBase::SaveProgress());
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write '" + path + "'"), 1);
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+  EXPECT_EQ(SaveData::Instance->hashOfSaveData, "of the last save");
+
+  // No file to load: the boot's save fails the same way, and says nothing of success.
+  GPDataBase::LoadProgress();
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Info, "successfully"), 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"SavedGame.json"});  // no temporary file left
+
+  std::filesystem::remove_all(path);
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  Boot();
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+}
+
+TEST_F(SaveFileTest, ANonFiniteFloatIsSavedAsItsDefaultAndTheRestLoads) {
+  SaveData& s = *SaveData::Instance;
+  s.coins = 500;
+  s.volume = std::numeric_limits<float>::quiet_NaN();
+  s.ballPower = std::numeric_limits<float>::infinity();
+  s.rightPrizeValue = -std::numeric_limits<float>::infinity();
+  s.leftPrizeValue = 0.5f;
+  LogCapture log;
+  ASSERT_TRUE(GPDataBase::SaveProgress());
+  for (const char* field : {"volume", "ballPower", "rightPrizeValue"})
+    EXPECT_EQ(log.Count(LogLevel::Warning, std::string("'") + field + "' is not a finite number"), 1) << field;
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 3);
+  EXPECT_EQ(s.volume, 1.0f);
+  EXPECT_EQ(s.ballPower, 50.0f);
+  EXPECT_EQ(s.rightPrizeValue, 0.0f);
+  EXPECT_EQ(FileJson()["volume"], 1.0);
+
+  Boot();
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+  EXPECT_EQ(SaveData::Instance->leftPrizeValue, 0.5f);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 3);  // no reset
+
+  // The text alone never holds what the reader refuses either.
+  SaveData nan;
+  nan.volume = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(GPDataBase::ToJson(nan), GPDataBase::ToJson(SaveData()));
 }
 
 TEST(HashTest, MatchesPublishedSha256Vectors) {

@@ -155,12 +155,47 @@ TEST_F(PrefsTest, MalformedEntriesAreSkippedAndTheRestKept) {
       "wrongType": {"int": "4"},
       "unknown": {"bool": true},
       "bare": 4,
+      "max64": {"int": 18446744073709551615},
+      "hugeFloat": {"float": 1e39},
       "word": {"string": "ok"}}})");
   LogCapture log;
   EXPECT_EQ(Prefs::GetInt("good"), 4);
   EXPECT_EQ(Prefs::GetString("word"), "ok");
-  for (const char* key : {"huge", "wrongType", "unknown", "bare"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
-  EXPECT_EQ(log.Count(LogLevel::Warning, "was skipped"), 4);
+  for (const char* key : {"huge", "wrongType", "unknown", "bare", "max64", "hugeFloat"})
+    EXPECT_FALSE(Prefs::HasKey(key)) << key;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "was skipped"), 6);
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8IsRefusedWhenSetAndSavesGoOn) {
+  const struct {
+    const char* what;
+    const char* bytes;
+  } kCases[] = {
+      {"lone continuation byte", "\x80"},
+      {"cut-short sequence", "ab\xC3"},
+      {"overlong slash", "\xC0\xAF"},
+      {"surrogate half", "\xED\xA0\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+      {"Latin-1 byte", "caf\xE9"},
+  };
+  Prefs::SetString("LastClaimedDate", "2026-01-01 00:00:00");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Prefs::SetString("LastClaimedDate", c.bytes);
+    Prefs::SetInt(c.bytes, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is not UTF-8 text"), 2);
+    EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
+    EXPECT_FALSE(Prefs::HasKey(c.bytes));
+    bool saved = false;
+    EXPECT_NO_THROW(saved = Prefs::Save());
+    EXPECT_TRUE(saved);
+  }
+  Prefs::SetString("smile", "\xF0\x9F\x98\x80");  // four bytes, and fine
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("smile"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
 }
 
 TEST_F(PrefsTest, WorldTeardownDropsUnsavedValuesAndQuitSavesThem) {

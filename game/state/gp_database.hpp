@@ -22,7 +22,8 @@ class GPDataBase {
   static void DeleteProgress();
 
   // The file's text form of a record, and the reverse. FromJson fills `into` only when the
-  // whole text parses and every member has the right type; it throws otherwise.
+  // whole text parses and every member has the right type, within its field's range; it throws
+  // otherwise.
   static std::string ToJson(const SaveData& data);
   static void FromJson(const std::string& text, SaveData& into);
 };

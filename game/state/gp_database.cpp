@@ -250,7 +250,7 @@ bool GPDataBase::SaveProgress() {
   const std::string text = ToJson(live);
   platform::Log::Info(text);
   if (platform::Files::WriteAllText(GetSavePath(), text)) return true;
-  // The record keeps the hash of what is on disk; the next save tries again.
+  // The record stays as it was, with the hash of the last save or load; the next save tries again.
   live.hashOfSaveData = std::move(previous_hash);
   return false;
 }

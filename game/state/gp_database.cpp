@@ -5,17 +5,18 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
-
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -25,61 +26,69 @@ constexpr const char* kFileName = "SavedGame.json";
 // 4-space pretty printer. Building a JSON tree first cost more than the rest of a save.
 class Writer {
  public:
-  void Open() { out_ += "{\n"; }
-  void Close() { out_ += "\n}"; }
-  void Int(const char* key, int v) { Key(key) += std::to_string(v); }
-  void Bool(const char* key, bool v) { Key(key) += v ? "true" : "false"; }
-  void String(const char* key, const std::string& v) { Key(key) += nlohmann::json(v).dump(); }
+  template <class Record>
+  void Top(const Record& record) {
+    out_ += "{\n";
+    Members(record);
+    out_ += "\n}";
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  template <class Record>
+  void Members(const Record& record) {
+    Record::ForEachField([&](const char* key, auto member, auto...) { Value(Key(key), record.*member, member); });
+  }
+
+  template <class Record>
+  void Value(std::string& out, int v, int Record::*) {
+    out += std::to_string(v);
+  }
+  template <class Record>
+  void Value(std::string& out, bool v, bool Record::*) {
+    out += v ? "true" : "false";
+  }
+  template <class Record>
+  void Value(std::string& out, const std::string& v, std::string Record::*) {
+    out += nlohmann::json(v).dump();
+  }
   // The shortest form that reads back to the same float ("0.1", "1.0"), so write -> read ->
-  // write gives the same text and the hash holds. Non-finite values have no JSON form.
-  void Float(const char* key, float v) {
-    std::string& out = Key(key);
-    if (!std::isfinite(v)) {
-      out += "null";
-      return;
-    }
+  // write gives the same text and the hash holds. JSON has no form for a non-finite value, and
+  // the reader would refuse the file, so such a value is written as the field's default.
+  template <class Record>
+  void Value(std::string& out, float v, float Record::*member) {
+    if (!std::isfinite(v)) v = Record{}.*member;
     std::array<char, 32> buf{};
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
     std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
   }
-  void Items(const char* key, const ItemList& items) {
-    Objects(key, items ? items->size() : 0, [&](std::size_t i) {
-      Bool("isUnlocked", (*items)[i].isUnlocked);
-      Int("watchedVideosCount", (*items)[i].watchedVideosCount);
-    });
+  template <class Record, class Element>
+  void Value(std::string& out, const std::shared_ptr<std::vector<Element>>& list,
+             std::shared_ptr<std::vector<Element>> Record::*) {
+    static const std::vector<Element> kEmpty;
+    List(out, list ? *list : kEmpty);
   }
-  void Levels(const char* key, const std::vector<LevelData>& levels) {
-    Objects(key, levels.size(), [&](std::size_t i) { Bool("isUnlocked", levels[i].isUnlocked); });
+  template <class Record, class Element>
+  void Value(std::string& out, const std::vector<Element>& list, std::vector<Element> Record::*) {
+    List(out, list);
   }
-  std::string Take() { return std::move(out_); }
 
- private:
-  std::string& Key(const char* key) {
-    if (!first_) out_ += ",\n";
-    first_ = false;
-    out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
-    out_ += '"';
-    out_ += key;
-    out_ += "\": ";
-    return out_;
-  }
-  template <class F>
-  void Objects(const char* key, std::size_t count, F&& members) {
-    std::string& out = Key(key);
-    if (count == 0) {
+  template <class Element>
+  void List(std::string& out, const std::vector<Element>& list) {
+    if (list.empty()) {
       out += "[]";
       return;
     }
     out += "[\n";
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
       if (i > 0) out_ += ",\n";
       out_.append(static_cast<std::size_t>(depth_ + 1) * 4, ' ');
       out_ += "{\n";
       depth_ += 2;
       first_ = true;
-      members(i);
+      Members(list[i]);
       depth_ -= 2;
       out_ += '\n';
       out_.append(static_cast<std::size_t>(depth_ + 1) * 4, ' ');
@@ -91,85 +100,109 @@ class Writer {
     first_ = false;
   }
 
+  std::string& Key(const char* key) {
+    if (!first_) out_ += ",\n";
+    first_ = false;
+    out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+    out_ += '"';
+    out_ += key;
+    out_ += "\": ";
+    return out_;
+  }
+
   std::string out_;
   int depth_ = 1;
   bool first_ = true;
 };
 
+// Floats are parsed straight from their text to float: through a double they would be rounded
+// twice, and a few finite floats would not read back to themselves. A float that overflows
+// fails the parse.
+using FileJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
 [[noreturn]] void WrongType(const std::string& member, const char* expected) {
   throw std::runtime_error("member \"" + member + "\" is not " + expected);
 }
 
-void Read(const ordered_json& j, const char* member, int& out) {
-  auto it = j.find(member);
-  if (it == j.end()) return;
-  if (!it->is_number_integer()) WrongType(member, "an integer");
-  out = it->get<int>();
+// A number outside int's range counts as the wrong type: wrapped, it would pass the hash.
+void Read(const FileJson& v, const char* member, int& out) {
+  std::optional<int> n;
+  if (v.is_number_unsigned()) {
+    if (const auto u = v.get<std::uint64_t>(); std::in_range<int>(u)) n = static_cast<int>(u);
+  } else if (v.is_number_integer()) {
+    if (const auto i = v.get<std::int64_t>(); std::in_range<int>(i)) n = static_cast<int>(i);
+  }
+  if (!n) WrongType(member, "an integer in range");
+  out = *n;
 }
 
-void Read(const ordered_json& j, const char* member, float& out) {
-  auto it = j.find(member);
-  if (it == j.end()) return;
-  if (!it->is_number()) WrongType(member, "a number");
-  out = static_cast<float>(it->get<double>());
+void Read(const FileJson& v, const char* member, float& out) {
+  if (!v.is_number()) WrongType(member, "a number");
+  out = v.get<float>();
 }
 
-void Read(const ordered_json& j, const char* member, bool& out) {
-  auto it = j.find(member);
-  if (it == j.end()) return;
-  if (!it->is_boolean()) WrongType(member, "true or false");
-  out = it->get<bool>();
+void Read(const FileJson& v, const char* member, bool& out) {
+  if (!v.is_boolean()) WrongType(member, "true or false");
+  out = v.get<bool>();
 }
 
-void Read(const ordered_json& j, const char* member, std::string& out) {
-  auto it = j.find(member);
-  if (it == j.end()) return;
-  if (it->is_null()) {
+void Read(const FileJson& v, const char* member, std::string& out) {
+  if (v.is_null()) {
     out.clear();
     return;
   }
-  if (!it->is_string()) WrongType(member, "a string");
-  out = it->get<std::string>();
+  if (!v.is_string()) WrongType(member, "a string");
+  out = v.get<std::string>();
 }
 
-const ordered_json* ReadArray(const ordered_json& j, const char* member) {
-  auto it = j.find(member);
-  if (it == j.end()) return nullptr;
-  if (!it->is_array()) WrongType(member, "a list");
-  for (const auto& e : *it)
+template <class Element>
+void Read(const FileJson& v, const char* member, std::vector<Element>& out);
+template <class Element>
+void Read(const FileJson& v, const char* member, std::shared_ptr<std::vector<Element>>& out);
+
+template <class Record>
+void ReadMembers(const FileJson& j, Record& into) {
+  Record::ForEachField([&](const char* member, auto field, auto...) {
+    const auto it = j.find(member);
+    if (it != j.end()) Read(*it, member, into.*field);  // a missing member keeps the current value
+  });
+}
+
+template <class Element>
+void Read(const FileJson& v, const char* member, std::vector<Element>& out) {
+  if (!v.is_array()) WrongType(member, "a list");
+  std::vector<Element> list;
+  for (const auto& e : v) {
     if (!e.is_object()) WrongType(member, "a list of objects");
-  return &*it;
+    ReadMembers(e, list.emplace_back());
+  }
+  out = std::move(list);  // lists are replaced whole
 }
 
-void Read(const ordered_json& j, const char* member, ItemList& out) {
-  const ordered_json* arr = ReadArray(j, member);
-  if (arr == nullptr) return;
-  auto items = std::make_shared<std::vector<Item>>();
-  for (const auto& e : *arr) {
-    Item item;
-    Read(e, "isUnlocked", item.isUnlocked);
-    Read(e, "watchedVideosCount", item.watchedVideosCount);
-    items->push_back(item);
-  }
-  out = std::move(items);  // lists are replaced whole
-}
-
-void Read(const ordered_json& j, const char* member, std::vector<LevelData>& out) {
-  const ordered_json* arr = ReadArray(j, member);
-  if (arr == nullptr) return;
-  std::vector<LevelData> levels;
-  for (const auto& e : *arr) {
-    LevelData level;
-    Read(e, "isUnlocked", level.isUnlocked);
-    levels.push_back(level);
-  }
-  out = std::move(levels);
+template <class Element>
+void Read(const FileJson& v, const char* member, std::shared_ptr<std::vector<Element>>& out) {
+  auto list = std::make_shared<std::vector<Element>>();
+  Read(v, member, *list);
+  out = std::move(list);
 }
 
 std::string ReadWholeFile(const std::string& path) {
   std::optional<std::string> text = platform::Files::ReadAllText(path);
   if (!text) throw std::runtime_error("cannot read " + path);
   return *std::move(text);
+}
+
+// JSON has no form for a non-finite float. The field's default takes its place in the record,
+// not only in the text, so the record, its hash and the file agree.
+void StoreFiniteFloats(SaveData& record) {
+  SaveData::ForEachField([&](const char* name, auto member, auto) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, float>) {
+      if (std::isfinite(record.*member)) return;
+      record.*member = SaveData{}.*member;
+      platform::Log::Warning(std::string("The save record's '") + name +
+                             "' is not a finite number; its default is saved in its place.");
+    }
+  });
 }
 
 }  // namespace
@@ -180,51 +213,15 @@ std::string GPDataBase::GetSavePath() {
 
 std::string GPDataBase::ToJson(const SaveData& d) {
   Writer w;
-  w.Open();
-  w.Int("coins", d.coins);
-  w.Bool("removeAds", d.removeAds);
-  w.Levels("levelDatas", d.levelDatas);
-  w.Items("balls", d.balls);
-  w.Items("skyBoxes", d.skyBoxes);
-  w.Items("roadTextures", d.roadTextures);
-  w.String("hashOfSaveData", d.hashOfSaveData);  // unset is written as ""
-  w.Float("volume", d.volume);
-  w.Int("lastSelectedLevel", d.lastSelectedLevel);
-  w.Int("carInspectCount", d.carInspectCount);
-  w.Int("lastSelectedBall", d.lastSelectedBall);
-  w.Int("lastSelectedSkyBoxTextures", d.lastSelectedSkyBoxTextures);
-  w.Int("lastSelectedRoadTextures", d.lastSelectedRoadTextures);
-  w.Int("magnet", d.magnet);
-  w.Int("key", d.key);
-  w.Float("leftPrizeValue", d.leftPrizeValue);
-  w.Float("rightPrizeValue", d.rightPrizeValue);
-  w.Float("ballPower", d.ballPower);
-  w.Close();
+  w.Top(d);
   return w.Take();
 }
 
 void GPDataBase::FromJson(const std::string& text, SaveData& into) {
-  const ordered_json j = ordered_json::parse(text);  // throws on invalid JSON
+  const FileJson j = FileJson::parse(text);  // throws on invalid JSON
   if (!j.is_object()) throw std::runtime_error("the save file does not hold an object");
   SaveData next = into;  // members missing from the text keep their current values
-  Read(j, "coins", next.coins);
-  Read(j, "removeAds", next.removeAds);
-  Read(j, "levelDatas", next.levelDatas);
-  Read(j, "balls", next.balls);
-  Read(j, "skyBoxes", next.skyBoxes);
-  Read(j, "roadTextures", next.roadTextures);
-  Read(j, "hashOfSaveData", next.hashOfSaveData);
-  Read(j, "volume", next.volume);
-  Read(j, "lastSelectedLevel", next.lastSelectedLevel);
-  Read(j, "carInspectCount", next.carInspectCount);
-  Read(j, "lastSelectedBall", next.lastSelectedBall);
-  Read(j, "lastSelectedSkyBoxTextures", next.lastSelectedSkyBoxTextures);
-  Read(j, "lastSelectedRoadTextures", next.lastSelectedRoadTextures);
-  Read(j, "magnet", next.magnet);
-  Read(j, "key", next.key);
-  Read(j, "leftPrizeValue", next.leftPrizeValue);
-  Read(j, "rightPrizeValue", next.rightPrizeValue);
-  Read(j, "ballPower", next.ballPower);
+  ReadMembers(j, next);
   into = std::move(next);
 }
 
@@ -245,11 +242,17 @@ std::string GPDataBase::HashGenerator(const std::string& saveContent) {
   return hex;
 }
 
-void GPDataBase::SaveProgress() {
-  SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-  const std::string text = ToJson(*SaveData::Instance);
+bool GPDataBase::SaveProgress() {
+  SaveData& live = *SaveData::Instance;
+  StoreFiniteFloats(live);
+  std::string previous_hash = std::move(live.hashOfSaveData);
+  live.hashOfSaveData = HashGenerator(SaveObjectJSON());
+  const std::string text = ToJson(live);
   platform::Log::Info(text);
-  platform::Files::WriteAllText(GetSavePath(), text);
+  if (platform::Files::WriteAllText(GetSavePath(), text)) return true;
+  // The record stays as it was, with the hash of the last save or load; the next save tries again.
+  live.hashOfSaveData = std::move(previous_hash);
+  return false;
 }
 
 void GPDataBase::LoadProgress() {
@@ -259,8 +262,12 @@ void GPDataBase::LoadProgress() {
     try {
       FromJson(ReadWholeFile(path), *SaveData::Instance);
     } catch (const std::exception& e) {
+      // Nobody has looked at what it holds: keep it, as the next save replaces the file.
+      const std::optional<std::string> kept = platform::Files::KeepBeside(path, "unreadable");
       platform::Log::Warning(std::string("Save file could not be read (") + e.what() +
-                             "); starting from the default progress.");
+                             "); starting from the default progress. " +
+                             (kept ? "The file is kept as '" + *kept + "'."
+                                   : std::string("The file could not be kept and the next save replaces it.")));
       return;
     }
     if (HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
@@ -270,8 +277,7 @@ void GPDataBase::LoadProgress() {
       platform::Log::Warning("Save file modification detected, Resetting your progress !");
     }
     platform::Log::Info("Game save file successfully loaded from: " + path);
-  } else {
-    SaveProgress();
+  } else if (SaveProgress()) {
     platform::Log::Info("Game save file successfully created at: " + path);
   }
 }

@@ -13,13 +13,17 @@ class GPDataBase {
   // SHA-256 of the text's UTF-8 bytes, as 64 lower-case hex digits.
   static std::string HashGenerator(const std::string& saveContent);
   // Stores the hash in the live record and writes the file (atomically: temp file, then rename).
-  static void SaveProgress();
+  // False, with the error logged and the record's hash as it was, when the file was not written.
+  // A non-finite float is saved as its field's default, in the record too, with a warning.
+  static bool SaveProgress();
   // Reads the file into the live record, or creates it; resets the progress on a hash mismatch.
+  // A file that cannot be read or parsed is kept aside as "SavedGame.json.unreadable".
   static void LoadProgress();
   static void DeleteProgress();
 
   // The file's text form of a record, and the reverse. FromJson fills `into` only when the
-  // whole text parses and every member has the right type; it throws otherwise.
+  // whole text parses and every member has the right type, within its field's range; it throws
+  // otherwise.
   static std::string ToJson(const SaveData& data);
   static void FromJson(const std::string& text, SaveData& into);
 };

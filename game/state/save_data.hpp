@@ -2,7 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+// Each record lists its fields once, in file order, in `ForEachField`: the file's writer and
+// reader (and for `SaveData` equality and the snapshot) walk that list, so a new field is one edit.
 
 // A shop item's saved state.
 class Item {
@@ -13,6 +17,12 @@ class Item {
   Item() = default;
   Item(bool unlocked, int watchedVideos) : isUnlocked(unlocked), watchedVideosCount(watchedVideos) {}
   bool operator==(const Item&) const = default;
+
+  template <class Visit>
+  static void ForEachField(Visit&& visit) {
+    visit("isUnlocked", &Item::isUnlocked);
+    visit("watchedVideosCount", &Item::watchedVideosCount);
+  }
 };
 
 // A level's saved state. Nothing reads or fills the list; it is kept for the file's shape.
@@ -23,6 +33,11 @@ class LevelData {
   LevelData() = default;
   explicit LevelData(bool unlocked) : isUnlocked(unlocked) {}
   bool operator==(const LevelData&) const = default;
+
+  template <class Visit>
+  static void ForEachField(Visit&& visit) {
+    visit("isUnlocked", &LevelData::isUnlocked);
+  }
 };
 
 using ItemList = std::shared_ptr<std::vector<Item>>;
@@ -66,4 +81,32 @@ class SaveData {
   static SaveData SaveObjectCreator();
 
   bool operator==(const SaveData& o) const;
+
+  // A field's place among the snapshot constructor's arguments. A field without one keeps its
+  // default in every snapshot, so the hash never covers it.
+  template <int Index>
+  using SnapshotArg = std::integral_constant<int, Index>;
+  using NotInSnapshot = std::integral_constant<int, -1>;
+
+  template <class Visit>
+  static void ForEachField(Visit&& visit) {
+    visit("coins", &SaveData::coins, SnapshotArg<6>{});
+    visit("removeAds", &SaveData::removeAds, SnapshotArg<8>{});
+    visit("levelDatas", &SaveData::levelDatas, NotInSnapshot{});
+    visit("balls", &SaveData::balls, SnapshotArg<12>{});
+    visit("skyBoxes", &SaveData::skyBoxes, SnapshotArg<13>{});
+    visit("roadTextures", &SaveData::roadTextures, SnapshotArg<14>{});
+    visit("hashOfSaveData", &SaveData::hashOfSaveData, NotInSnapshot{});
+    visit("volume", &SaveData::volume, SnapshotArg<7>{});
+    visit("lastSelectedLevel", &SaveData::lastSelectedLevel, SnapshotArg<1>{});
+    visit("carInspectCount", &SaveData::carInspectCount, NotInSnapshot{});
+    visit("lastSelectedBall", &SaveData::lastSelectedBall, SnapshotArg<9>{});
+    visit("lastSelectedSkyBoxTextures", &SaveData::lastSelectedSkyBoxTextures, SnapshotArg<10>{});
+    visit("lastSelectedRoadTextures", &SaveData::lastSelectedRoadTextures, SnapshotArg<11>{});
+    visit("magnet", &SaveData::magnet, SnapshotArg<5>{});
+    visit("key", &SaveData::key, SnapshotArg<4>{});
+    visit("leftPrizeValue", &SaveData::leftPrizeValue, SnapshotArg<2>{});
+    visit("rightPrizeValue", &SaveData::rightPrizeValue, SnapshotArg<3>{});
+    visit("ballPower", &SaveData::ballPower, SnapshotArg<0>{});
+  }
 };

@@ -1,7 +1,8 @@
 #include "platform/device/prefs.hpp"
 
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <utility>
 #include <map>
 #include <optional>
 #include <variant>
@@ -41,13 +42,22 @@ std::optional<Value> ReadValue(const Json& entry) {
   const auto it = entry.begin();
   const std::string& type = it.key();
   const Json& v = it.value();
-  if (type == "int" && v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-      return std::nullopt;
+  // Out of range is an unknown form: 2^64 - 1 must not wrap to -1, nor 1e39 become infinity.
+  if (type == "int" && v.is_number_unsigned()) {
+    const auto n = v.get<std::uint64_t>();
+    if (!std::in_range<int>(n)) return std::nullopt;
     return Value(static_cast<int>(n));
   }
-  if (type == "float" && v.is_number()) return Value(v.get<float>());
+  if (type == "int" && v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (!std::in_range<int>(n)) return std::nullopt;
+    return Value(static_cast<int>(n));
+  }
+  if (type == "float" && v.is_number()) {
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) return std::nullopt;
+    return Value(f);
+  }
   if (type == "string" && v.is_string()) return Value(v.get<std::string>());
   return std::nullopt;
 }
@@ -106,7 +116,30 @@ const T* Find(std::string_view key) {
   return it == store.values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// Asks the JSON writer itself, so what is accepted here can always be saved.
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
+// The JSON writer refuses text that is not UTF-8, and one such value would make every later
+// save throw, the one at quit included; so it is refused here, where the caller can be named.
+bool Acceptable(std::string_view key, const Value& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  const bool key_ok = IsUtf8(key);
+  if (key_ok && (text == nullptr || IsUtf8(*text))) return true;
+  const std::string shown = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+  Log::Error("The setting " + shown + " was not set: its " + (key_ok ? "value" : "key") +
+             " is not UTF-8 text.");
+  return false;
+}
+
 void Put(std::string_view key, Value value) {
+  if (!Acceptable(key, value)) return;
   Store& store = Loaded();
   store.values.insert_or_assign(std::string(key), std::move(value));
   store.dirty = true;

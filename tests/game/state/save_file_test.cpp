@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "game/state/gp_database.hpp"
@@ -11,6 +15,7 @@
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -19,15 +24,7 @@ using platform::LogLevel;
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ballcourse-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    platform::Device::SetPersistentDataPath(dir.string());
-    SaveData::Instance = std::make_shared<SaveData>();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { SaveData::Instance = std::make_shared<SaveData>(); }
 
   std::string FileText() { return platform::Files::ReadAllText(GPDataBase::GetSavePath()).value_or(""); }
   void WriteFile(const std::string& text) { platform::Files::WriteAllText(GPDataBase::GetSavePath(), text); }
@@ -38,8 +35,8 @@ class SaveFileTest : public ::testing::Test {
   }
   nlohmann::ordered_json FileJson() { return nlohmann::ordered_json::parse(FileText()); }
 
+  platform::TempDataDir dir;
   platform::World world;  // its teardown resets the statics
-  std::filesystem::path dir;
 };
 
 TEST_F(SaveFileTest, FirstStartCreatesTheFileWithTheDefaultsAndTheirHash) {
@@ -151,8 +148,19 @@ TEST_F(SaveFileTest, AFileThatDoesNotParseKeepsTheDefaultsAndIsReplacedByTheNext
       {"wrong type", "{\"coins\": \"lots\", \"hashOfSaveData\": \"x\"}"},
       {"wrong item type", "{\"balls\": [{\"isUnlocked\": 3}]}"},
       {"list of numbers", "{\"balls\": [1]}"},
+      // Out of range counts as the wrong type; wrapped, these would read as 0 and 5.
+      {"int at 2^32", "{\"coins\": 4294967296}"},
+      {"int wrapping to 5", "{\"coins\": 4294967301}"},
+      {"int below range", "{\"coins\": -2147483649}"},
+      {"int at 2^64 - 1", "{\"coins\": 18446744073709551615}"},
+      {"int past 2^64", "{\"coins\": 100000000000000000000}"},
+      {"item int out of range", "{\"balls\": [{\"watchedVideosCount\": 4294967296}]}"},
+      {"float overflow", "{\"volume\": 1e39}"},
+      {"negative float overflow", "{\"volume\": -3.5e38}"},
   };
+  const std::string kept = GPDataBase::GetSavePath() + ".unreadable";
   for (const Case& c : cases) {
+    std::filesystem::remove(kept);
     WriteFile(c.text);
     LogCapture log;
     SaveData::Instance = std::make_shared<SaveData>();
@@ -161,11 +169,80 @@ TEST_F(SaveFileTest, AFileThatDoesNotParseKeepsTheDefaultsAndIsReplacedByTheNext
     EXPECT_EQ(SaveData::Instance->coins, 3) << c.what;
     EXPECT_TRUE(SaveData::Instance->balls->empty()) << c.what;
     EXPECT_EQ(log.Count(LogLevel::Warning, "Save file could not be read"), 1) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "The file is kept as '" + kept + "'"), 1) << c.what;
     EXPECT_EQ(FileText(), c.text) << c.what;  // untouched until the next save
   }
-  GPDataBase::SaveProgress();
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_EQ(platform::Files::ReadAllText(kept), cases[std::size(cases) - 1].text);  // outlives the save
   Boot();
   EXPECT_EQ(SaveData::Instance->coins, 3);
+}
+
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsKeptBeforeASaveReplacesIt) {
+  // Opens, then fails with an I/O error at the first read, as a failing disk would.
+  const std::string path = GPDataBase::GetSavePath();
+  std::filesystem::create_symlink("/proc/self/mem", path);
+  LogCapture log;
+  GPDataBase::LoadProgress();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Save file could not be read (cannot read " + path), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "The file is kept as '" + path + ".unreadable'"), 1);
+  EXPECT_EQ(*SaveData::Instance, SaveData());
+
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_EQ(std::filesystem::read_symlink(path + ".unreadable"), "/proc/self/mem");
+  EXPECT_EQ(FileJson()["coins"], 0);
+}
+
+TEST_F(SaveFileTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
+  // A folder where the file should be makes the replace step fail.
+  const std::string path = GPDataBase::GetSavePath();
+  std::filesystem::create_directories(path + "/in-the-way");
+  SaveData::Instance->coins = 500;
+  SaveData::Instance->hashOfSaveData = "of the last save";
+  LogCapture log;
+  EXPECT_FALSE(GPDataBase::SaveProgress());
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write '" + path + "'"), 1);
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+  EXPECT_EQ(SaveData::Instance->hashOfSaveData, "of the last save");
+
+  // No file to load: the boot's save fails the same way, and says nothing of success.
+  GPDataBase::LoadProgress();
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not write"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Info, "successfully"), 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"SavedGame.json"});  // no temporary file left
+
+  std::filesystem::remove_all(path);
+  EXPECT_TRUE(GPDataBase::SaveProgress());
+  Boot();
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+}
+
+TEST_F(SaveFileTest, ANonFiniteFloatIsSavedAsItsDefaultAndTheRestLoads) {
+  SaveData& s = *SaveData::Instance;
+  s.coins = 500;
+  s.volume = std::numeric_limits<float>::quiet_NaN();
+  s.ballPower = std::numeric_limits<float>::infinity();
+  s.rightPrizeValue = -std::numeric_limits<float>::infinity();
+  s.leftPrizeValue = 0.5f;
+  LogCapture log;
+  ASSERT_TRUE(GPDataBase::SaveProgress());
+  for (const char* field : {"volume", "ballPower", "rightPrizeValue"})
+    EXPECT_EQ(log.Count(LogLevel::Warning, std::string("'") + field + "' is not a finite number"), 1) << field;
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 3);
+  EXPECT_EQ(s.volume, 1.0f);
+  EXPECT_EQ(s.ballPower, 50.0f);
+  EXPECT_EQ(s.rightPrizeValue, 0.0f);
+  EXPECT_EQ(FileJson()["volume"], 1.0);
+
+  Boot();
+  EXPECT_EQ(SaveData::Instance->coins, 500);
+  EXPECT_EQ(SaveData::Instance->leftPrizeValue, 0.5f);
+  EXPECT_EQ(log.Count(LogLevel::Warning, ""), 3);  // no reset
+
+  // The text alone never holds what the reader refuses either.
+  SaveData nan;
+  nan.volume = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(GPDataBase::ToJson(nan), GPDataBase::ToJson(SaveData()));
 }
 
 TEST(HashTest, MatchesPublishedSha256Vectors) {
@@ -174,9 +251,11 @@ TEST(HashTest, MatchesPublishedSha256Vectors) {
 }
 
 TEST(SaveJsonTest, AwkwardFloatsRoundTripToTheSameTextAndBits) {
-  const float values[] = {0.1f,           1.0f / 3.0f,    0.7f,  73.3f,     16777217.0f, 1e-45f, FLT_MIN,
-                          FLT_MAX,        -0.0f,          -2.5f, 123456.79f, 1e20f,      3.0e-8f, 0.30000001f,
-                          std::nextafter(1.0f, 2.0f)};
+  // 7.038531e-26 read through a double is rounded twice and comes back one bit off.
+  const float values[] = {0.1f,       1.0f / 3.0f, 0.7f,         73.3f,        16777217.0f,
+                          1e-45f,     FLT_MIN,     FLT_MAX,      -0.0f,        -2.5f,
+                          123456.79f, 1e20f,       3.0e-8f,      0.30000001f,  std::nextafter(1.0f, 2.0f),
+                          7.038531e-26f};
   for (float v : values) {
     SaveData d;
     d.volume = v;
@@ -190,6 +269,125 @@ TEST(SaveJsonTest, AwkwardFloatsRoundTripToTheSameTextAndBits) {
   SaveData d;
   d.volume = 0.1f;
   EXPECT_NE(GPDataBase::ToJson(d).find("\"volume\": 0.1,"), std::string::npos);  // the short form
+}
+
+TEST(SaveJsonTest, NumbersAtTheEdgesOfTheirRangeRead) {
+  SaveData d;
+  GPDataBase::FromJson(R"({"coins": 2147483647, "key": -2147483648, "volume": 3.4028235e38, "ballPower": 7,
+                           "magnet": 0})",
+                       d);
+  EXPECT_EQ(d.coins, 2147483647);
+  EXPECT_EQ(d.key, -2147483647 - 1);
+  EXPECT_EQ(d.volume, FLT_MAX);
+  EXPECT_EQ(d.ballPower, 7.0f);  // an integer serves for a float
+}
+
+TEST(SaveJsonTest, TheLayoutIsPinnedByteForByte) {
+  // Any change here changes every hash, so every existing file would be reset.
+  SaveData d;
+  d.coins = -12;
+  d.removeAds = true;
+  d.levelDatas = {LevelData(true), LevelData(false)};
+  d.balls->assign({Item(true, 0), Item(false, 3)});
+  d.roadTextures->push_back(Item(false, -1));
+  d.hashOfSaveData = "ab\"c";
+  d.volume = 0.1f;
+  d.lastSelectedLevel = 7;
+  d.carInspectCount = 2;
+  d.lastSelectedBall = 1;
+  d.lastSelectedSkyBoxTextures = 4;
+  d.lastSelectedRoadTextures = 5;
+  d.magnet = 6;
+  d.key = 3;
+  d.leftPrizeValue = 1e20f;
+  d.rightPrizeValue = 3.0e-8f;
+  EXPECT_EQ(GPDataBase::ToJson(d), R"({
+    "coins": -12,
+    "removeAds": true,
+    "levelDatas": [
+        {
+            "isUnlocked": true
+        },
+        {
+            "isUnlocked": false
+        }
+    ],
+    "balls": [
+        {
+            "isUnlocked": true,
+            "watchedVideosCount": 0
+        },
+        {
+            "isUnlocked": false,
+            "watchedVideosCount": 3
+        }
+    ],
+    "skyBoxes": [],
+    "roadTextures": [
+        {
+            "isUnlocked": false,
+            "watchedVideosCount": -1
+        }
+    ],
+    "hashOfSaveData": "ab\"c",
+    "volume": 0.1,
+    "lastSelectedLevel": 7,
+    "carInspectCount": 2,
+    "lastSelectedBall": 1,
+    "lastSelectedSkyBoxTextures": 4,
+    "lastSelectedRoadTextures": 5,
+    "magnet": 6,
+    "key": 3,
+    "leftPrizeValue": 1e+20,
+    "rightPrizeValue": 3e-08,
+    "ballPower": 50.0
+})");
+}
+
+TEST(SaveDataTest, TheSnapshotConstructorPutsEachArgumentInItsField) {
+  auto balls = std::make_shared<std::vector<Item>>(1, Item(true, 1));
+  auto skyBoxes = std::make_shared<std::vector<Item>>(2, Item(false, 2));
+  auto roads = std::make_shared<std::vector<Item>>(3, Item(true, 3));
+  const SaveData s(1.5f, 2, 3.5f, 4.5f, 5, 6, 7, 0.25f, true, 9, 10, 11, balls, skyBoxes, roads);
+  EXPECT_EQ(s.ballPower, 1.5f);
+  EXPECT_EQ(s.lastSelectedLevel, 2);
+  EXPECT_EQ(s.leftPrizeValue, 3.5f);
+  EXPECT_EQ(s.rightPrizeValue, 4.5f);
+  EXPECT_EQ(s.key, 5);
+  EXPECT_EQ(s.magnet, 6);
+  EXPECT_EQ(s.coins, 7);
+  EXPECT_EQ(s.volume, 0.25f);
+  EXPECT_TRUE(s.removeAds);
+  EXPECT_EQ(s.lastSelectedBall, 9);
+  EXPECT_EQ(s.lastSelectedSkyBoxTextures, 10);
+  EXPECT_EQ(s.lastSelectedRoadTextures, 11);
+  EXPECT_EQ(s.balls, balls);
+  EXPECT_EQ(s.skyBoxes, skyBoxes);
+  EXPECT_EQ(s.roadTextures, roads);
+  EXPECT_EQ(s.carInspectCount, 0);
+  EXPECT_TRUE(s.levelDatas.empty());
+  EXPECT_TRUE(s.hashOfSaveData.empty());
+}
+
+TEST(SaveDataTest, EqualityComparesEveryFieldAndItemListsByContent) {
+  const SaveData base;
+  EXPECT_EQ(base, SaveData());
+  SaveData copy;
+  copy.balls = std::make_shared<std::vector<Item>>();  // another list, same contents
+  EXPECT_EQ(copy, base);
+  const std::function<void(SaveData&)> edits[] = {
+      [](SaveData& d) { d.coins = 1; },
+      [](SaveData& d) { d.levelDatas.emplace_back(true); },
+      [](SaveData& d) { d.roadTextures->emplace_back(); },
+      [](SaveData& d) { d.hashOfSaveData = "x"; },
+      [](SaveData& d) { d.carInspectCount = 1; },
+      [](SaveData& d) { d.ballPower = 1.0f; },
+  };
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    SaveData changed;
+    edits[i](changed);
+    EXPECT_NE(changed, base) << "edit " << i;
+  }
 }
 
 TEST(SaveDataTest, TheSnapshotSharesItemListsAndLeavesUncoveredFieldsAtDefaults) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
@@ -99,15 +101,18 @@ TEST_F(PrefsTest, ACrashBetweenWritingAndReplacingLeavesTheOldFileWhole) {
   Prefs::SetInt("currentDay", 4);
   Prefs::SetString("LastClaimedDate", "2026-01-02 00:00:00");
   bool temp_was_complete = false;
+  std::string leftover;
   Files::SetBeforeReplaceHook([&](const std::filesystem::path& temp) {
     temp_was_complete = Files::ReadAllText(temp.string())->find("2026-01-02") != std::string::npos;
+    leftover = temp.filename();
     throw SimulatedCrash();
   });
   EXPECT_THROW(Prefs::Save(), SimulatedCrash);
   EXPECT_TRUE(temp_was_complete);
   EXPECT_EQ(Files::ReadAllText(Prefs::FilePath()), before);
 
-  // The next run starts from the old file, ignores the leftover and can save over both.
+  // The next run starts from the old file, ignores the leftover and can save over the file. The
+  // leftover stays: it cannot be told from another process's write in progress.
   Statics::ResetAll();
   EXPECT_EQ(Prefs::GetInt("currentDay"), 3);
   EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
@@ -115,7 +120,7 @@ TEST_F(PrefsTest, ACrashBetweenWritingAndReplacingLeavesTheOldFileWhole) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("currentDay"), 5);
-  EXPECT_FALSE(std::filesystem::exists(Files::TempPathFor(Prefs::FilePath())));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"prefs.json", leftover}));
 }
 
 TEST_F(PrefsTest, UnreadableFilesLoadEmptyWithAWarningAndTheNextSaveReplacesThem) {
@@ -150,12 +155,47 @@ TEST_F(PrefsTest, MalformedEntriesAreSkippedAndTheRestKept) {
       "wrongType": {"int": "4"},
       "unknown": {"bool": true},
       "bare": 4,
+      "max64": {"int": 18446744073709551615},
+      "hugeFloat": {"float": 1e39},
       "word": {"string": "ok"}}})");
   LogCapture log;
   EXPECT_EQ(Prefs::GetInt("good"), 4);
   EXPECT_EQ(Prefs::GetString("word"), "ok");
-  for (const char* key : {"huge", "wrongType", "unknown", "bare"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
-  EXPECT_EQ(log.Count(LogLevel::Warning, "was skipped"), 4);
+  for (const char* key : {"huge", "wrongType", "unknown", "bare", "max64", "hugeFloat"})
+    EXPECT_FALSE(Prefs::HasKey(key)) << key;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "was skipped"), 6);
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8IsRefusedWhenSetAndSavesGoOn) {
+  const struct {
+    const char* what;
+    const char* bytes;
+  } kCases[] = {
+      {"lone continuation byte", "\x80"},
+      {"cut-short sequence", "ab\xC3"},
+      {"overlong slash", "\xC0\xAF"},
+      {"surrogate half", "\xED\xA0\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+      {"Latin-1 byte", "caf\xE9"},
+  };
+  Prefs::SetString("LastClaimedDate", "2026-01-01 00:00:00");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Prefs::SetString("LastClaimedDate", c.bytes);
+    Prefs::SetInt(c.bytes, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is not UTF-8 text"), 2);
+    EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
+    EXPECT_FALSE(Prefs::HasKey(c.bytes));
+    bool saved = false;
+    EXPECT_NO_THROW(saved = Prefs::Save());
+    EXPECT_TRUE(saved);
+  }
+  Prefs::SetString("smile", "\xF0\x9F\x98\x80");  // four bytes, and fine
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("smile"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
 }
 
 TEST_F(PrefsTest, WorldTeardownDropsUnsavedValuesAndQuitSavesThem) {
@@ -207,7 +247,7 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheChangesPendingAndLogsAnError) {
   EXPECT_FALSE(Prefs::Save());
   EXPECT_TRUE(Prefs::HasUnsavedChanges());
   EXPECT_EQ(log.Count(LogLevel::Error, "Could not write"), 1);
-  EXPECT_FALSE(std::filesystem::exists(Files::TempPathFor(Prefs::FilePath())));
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"prefs.json"});  // no temporary file left
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct Parsed {
   bool ok() const { return error.empty(); }
 };
 
+// Texts are built with append: GCC 12's optimiser misreads "literal" + std::string(view) as an
+// overlapping copy (-Wrestrict).
 template <class Options>
 Parsed<Options> ParseFlags(std::span<const Flag<Options>> flags, int argc, const char* const* argv,
                            Options options = {}) {
@@ -51,13 +53,13 @@ Parsed<Options> ParseFlags(std::span<const Flag<Options>> flags, int argc, const
     for (const Flag<Options>& f : flags)
       if (f.name == arg) flag = &f;
     if (flag == nullptr) {
-      out.error = "unknown flag '" + std::string(arg) + "' (see --help)";
+      out.error = std::string("unknown flag '").append(arg).append("' (see --help)");
       return out;
     }
     std::string_view value;
     if (!flag->value.empty()) {
       if (i + 1 >= argc) {
-        out.error = std::string(arg) + " needs a value " + std::string(flag->value);
+        out.error = std::string(arg).append(" needs a value ").append(flag->value);
         return out;
       }
       value = argv[++i];
@@ -73,12 +75,12 @@ Parsed<Options> ParseFlags(std::span<const Flag<Options>> flags, int argc, const
 // "usage: <command> [flags]" and then every flag with its line of help.
 template <class Options>
 std::string FlagHelp(std::span<const Flag<Options>> flags, std::string_view command) {
-  std::string out = "usage: " + std::string(command) + " [flags]\n\nflags:\n";
+  std::string out = std::string("usage: ").append(command).append(" [flags]\n\nflags:\n");
   for (const Flag<Options>& f : flags) {
-    std::string head = "  " + std::string(f.name);
-    if (!f.value.empty()) head += " " + std::string(f.value);
+    std::string head = std::string("  ").append(f.name);
+    if (!f.value.empty()) head.append(" ").append(f.value);
     if (head.size() < 20) head.resize(20, ' ');
-    out += head + "  " + std::string(f.help) + "\n";
+    out.append(head).append("  ").append(f.help).append("\n");
   }
   return out;
 }

@@ -17,7 +17,7 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
       {"--seconds", "S", "how long to run, in seconds of game time (0 to 86400; default 12)",
        [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
          const std::optional<double> s = ParseNumber(v, 0.0, kMaxRunSeconds);
-         if (!s) return "'" + std::string(v) + "' is not a number of seconds from 0 to 86400";
+         if (!s) return std::string("'").append(v).append("' is not a number of seconds from 0 to 86400");
          o.seconds = static_cast<float>(*s);
          return std::nullopt;
        }},
@@ -55,7 +55,7 @@ std::optional<std::string> DataFolderProblem(const std::string& folder) {
            (ec ? ec.message() : std::string("something else is in the way"));
   }
   // Unique to this process, so two runs sharing a folder do not trip over each other's probe.
-  const fs::path probe = fs::path(folder) / (".write-check-" + std::to_string(::getpid()));
+  const fs::path probe = fs::path(folder) / std::string(".write-check-").append(std::to_string(::getpid()));
   std::FILE* file = std::fopen(probe.c_str(), "wb");
   bool written = file != nullptr;
   int error = errno;

@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
   // that logs a failure at every save and then reports success.
   std::string folder = options.data_dir;
   if (folder.empty()) {
-    platform::LogCapture quiet;  // the device's own complaint is said again below
+    // The device's own complaint would come first; the one line below says it all.
+    const int quiet = platform::Log::AddSink([](platform::LogLevel, std::string_view) {});
     folder = platform::Device::persistentDataPath();
+    platform::Log::RemoveSink(quiet);
   }
   if (const std::optional<std::string> problem = app::DataFolderProblem(folder)) {
     std::fprintf(stderr, "headless_runner: %s\n", problem->c_str());

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game.
+# Sets up, builds and runs the game. The game has a build tree of its own, configured on the
+# first run only, with the tests and benchmarks left out; later runs just bring it up to date.
+#   ./run-game.sh [flags]     ./run-game.sh --help lists the flags
 set -euo pipefail
 cd "$(dirname "$0")"
-build_dir=build
-tools/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_dir=build-game
+if [ -f "$build_dir/build.ninja" ]; then
+  tools/setup.sh "$build_dir"  # installs what is missing; configures nothing
+else
+  tools/setup.sh "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALLCOURSE_TESTS=OFF -DBALLCOURSE_BENCH=OFF
+fi
 cmake --build "$build_dir" --target headless_runner
 exec "$build_dir/app/headless_runner" "$@"

@@ -56,29 +56,33 @@ void AdsController::ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority
     if (AdsRemoved()) return;
     if (isTimeBasedAd && adTimeCounter < adDelay) return;
     Show(adLoadingImage, true);
-    platform::StartRoutine(*this, ShowInsterstitialAdAfterAdloadingScreen(adPriority));
+    // The hide is booked before the show is tried, so a failing adapter cannot leave it up.
     platform::Invoke(*this, "AdLoadingSetOff", 2.2f);
+    platform::StartRoutine(*this, ShowInsterstitialAdAfterAdloadingScreen(adPriority));
   } catch (...) {  // dropped without a log, as every ad request's failure is
   }
 }
 
 platform::Routine AdsController::ShowInsterstitialAdAfterAdloadingScreen(AdPriority adPriority) {
   co_await platform::WaitForSecondsRealtime(1.1f);
-  switch (adPriority) {
-    case AdPriority::GAM:
-      if (gamAds->IsInterstitialLoaded()) {
-        gamAds->ShowInterstitialAd();
-      } else if (applovinAd->IsInterstitialLoaded()) {
-        applovinAd->ShowInterstitialAd();
-      }
-      break;
-    case AdPriority::Applovin:
-      if (applovinAd->IsInterstitialLoaded()) {
-        applovinAd->ShowInterstitialAd();
-      } else if (gamAds->IsInterstitialLoaded()) {
-        gamAds->ShowInterstitialAd();
-      }
-      break;
+  try {
+    switch (adPriority) {
+      case AdPriority::GAM:
+        if (gamAds->IsInterstitialLoaded()) {
+          gamAds->ShowInterstitialAd();
+        } else if (applovinAd->IsInterstitialLoaded()) {
+          applovinAd->ShowInterstitialAd();
+        }
+        break;
+      case AdPriority::Applovin:
+        if (applovinAd->IsInterstitialLoaded()) {
+          applovinAd->ShowInterstitialAd();
+        } else if (gamAds->IsInterstitialLoaded()) {
+          gamAds->ShowInterstitialAd();
+        }
+        break;
+    }
+  } catch (...) {  // still part of the request: dropped without a log
   }
 }
 
@@ -105,12 +109,12 @@ platform::Routine AdsController::LoadRewarded() {
 void AdsController::ShowRewardedAd() {
   try {
     Show(adLoadingImage, true);
+    platform::Invoke(*this, "AdLoadingSetOff", 2.2f);  // before the show, which may throw
     if (gamAds->IsRewardedLoaded()) {
       gamAds->ShowRewardedAd();
     } else if (applovinAd->IsVideoLoaded()) {
       applovinAd->ShowRewardedAd();
     }
-    platform::Invoke(*this, "AdLoadingSetOff", 2.2f);
   } catch (...) {  // dropped without a log
   }
 }

@@ -2,10 +2,13 @@
 // would, and plays a scripted player: it taps the privacy panel's Accept button when the panel
 // shows. It prints what happened, so a run can be read (and compared) as text.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "app/runner_options.hpp"
 #include "content/content.hpp"
+#include "game/state/gp_database.hpp"
+#include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
@@ -23,24 +26,53 @@ platform::Vec2 ScreenCentre(const platform::SceneObject& object) {
   return {c.x, c.y};
 }
 
+const char* LevelName(platform::LogLevel level) {
+  switch (level) {
+    case platform::LogLevel::Info: return "info";
+    case platform::LogLevel::Warning: return "warning";
+    case platform::LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+// Every save logs the whole record; the runner shows it once, at the end, and only when asked.
+bool IsSaveRecord(platform::LogLevel level, std::string_view message) {
+  return level == platform::LogLevel::Info && SaveData::Instance && message == GPDataBase::ToJson(*SaveData::Instance);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  float seconds = 12.0f;
-  bool tap_accept = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
-      seconds = std::strtof(argv[++i], nullptr);
-    } else if (arg == "--data-dir" && i + 1 < argc) {
-      platform::Device::SetPersistentDataPath(argv[++i]);
-    } else if (arg == "--no-tap") {
-      tap_accept = false;
-    } else {
-      std::fprintf(stderr, "usage: %s [--seconds S] [--data-dir DIR] [--no-tap]\n", argv[0]);
-      return 2;
-    }
+  const app::Parsed<app::RunnerOptions> parsed = app::ParseRunnerArgs(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "headless_runner: %s\n", parsed.error.c_str());
+    return 2;
   }
+  const app::RunnerOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(app::RunnerHelp().c_str(), stdout);
+    return 0;
+  }
+
+  // Settle the data folder before anything saves, so a bad one is one clear error, not a run
+  // that logs a failure at every save and then reports success.
+  std::string folder = options.data_dir;
+  if (folder.empty()) {
+    // The device's own complaint would come first; the one line below says it all.
+    const int quiet = platform::Log::AddSink([](platform::LogLevel, std::string_view) {});
+    folder = platform::Device::persistentDataPath();
+    platform::Log::RemoveSink(quiet);
+  }
+  if (const std::optional<std::string> problem = app::DataFolderProblem(folder)) {
+    std::fprintf(stderr, "headless_runner: %s\n", problem->c_str());
+    return 1;
+  }
+  if (!options.data_dir.empty()) platform::Device::SetPersistentDataPath(options.data_dir);
+
+  const int sink = platform::Log::AddSink([](platform::LogLevel level, std::string_view message) {
+    if (IsSaveRecord(level, message)) return;
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+  });
   // Analytics events the game sends are kept beside its save data, one JSON object a line.
   platform::sdk::Analytics::SetEventsFile(
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
@@ -54,11 +86,11 @@ int main(int argc, char** argv) {
   std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 
   const float dt = world.time().fixedDeltaTime();
-  const int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(options.seconds / dt + 0.5f);
   bool tapped = false;
   std::string scene = world.activeSceneName();
   for (int i = 0; i < frames && !world.quitRequested(); ++i) {
-    if (tap_accept && !tapped) {
+    if (options.tap_accept && !tapped) {
       platform::SceneObject* panel = world.Find("PrivacyPanel");
       platform::SceneObject* accept = world.Find("AcceptButton");
       if (panel != nullptr && accept != nullptr) {
@@ -80,5 +112,10 @@ int main(int argc, char** argv) {
   std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());
+  if (options.verbose) {
+    std::printf("save record in %s:\n%s\n", GPDataBase::GetSavePath().c_str(),
+                GPDataBase::ToJson(*SaveData::Instance).c_str());
+  }
+  platform::Log::RemoveSink(sink);
   return 0;
 }

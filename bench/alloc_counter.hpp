@@ -16,7 +16,7 @@ template <class State, class F>
 void RunCountingAllocations(State& state, F&& frame) {
   const long long before = g_allocations.load();
   long long frames = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     frame();
     ++frames;
   }

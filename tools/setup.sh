@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  clang-14 libclang-rt-14-dev
   libglm-dev nlohmann-json3-dev libssl-dev
   libbullet-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -26,10 +26,9 @@ class ConsentManager : public platform::Behaviour {
   void LoadScene();
   void OpenPolicyBtn();
   void OpenTerms();
+  // The loading pause: shows the loading panel, waits 10 s of game time, loads NextScene.
+  platform::Routine LoadNExtScene();
 
   const platform::MethodTable* Methods() const override;
   void OnCreated() override;
-
- private:
-  platform::Routine LoadNExtScene();
 };

@@ -64,9 +64,9 @@ void Input::SampleInput() {
 
   prev_pad_ = pad_;
   if (frame_.gamepad) pad_ = *frame_.gamepad;
-  for (auto& [name, value] : frame_.axes) {
+  for (const auto& [name, value] : frame_.axes) {
     auto it = std::find_if(driven_axes_.begin(), driven_axes_.end(),
-                           [&](const AxisValue& a) { return a.name == name; });
+                           [&wanted = name](const AxisValue& a) { return a.name == wanted; });
     if (it != driven_axes_.end()) {
       it->value = value;
     } else {

@@ -248,8 +248,8 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
   // Colliders already in play under this object now belong to it.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
     if (c->rec_ == nullptr) continue;
-    Rigidbody* current = c->rec_->body != nullptr ? c->rec_->body->rb : nullptr;
-    if (ResolveBody(*c) != current) {
+    Rigidbody* held_by = c->rec_->body != nullptr ? c->rec_->body->rb : nullptr;
+    if (ResolveBody(*c) != held_by) {
       UnregisterCollider(*c, false);
       owner.AddCollider(*c);
     }

@@ -37,7 +37,10 @@ struct FakeApplovin : ApplovinAd {
     ApplovinAd::HideBanner();
   }
   bool IsInterstitialLoaded() override { return interstitial; }
-  void ShowInterstitialAd() override { Note("ShowInterstitial"); }
+  void ShowInterstitialAd() override {
+    Note("ShowInterstitial");
+    if (throw_on_show) throw std::runtime_error("sdk broke");
+  }
   void LoadInterstitial() override { Note("LoadInterstitial"); }
   bool IsVideoLoaded() override { return video; }
   void ShowRewardedAd() override {
@@ -282,6 +285,43 @@ TEST_F(AdsControllerTest, ShowBannerPathsAndItsSwallowedFailures) {
   applovin->video = true;
   ads->ShowRewardedAd();  // also dropped without a log
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST_F(AdsControllerTest, AShowThatFailsInTheAdapterStillTakesTheOverlayDown) {
+  Settle();
+  LogCapture log;
+  applovin->interstitial = applovin->video = true;
+  applovin->throw_on_show = true;
+  for (const bool rewarded : {true, false}) {
+    if (rewarded) {
+      ads->ShowRewardedAd();
+    } else {
+      ads->ShowInterstitialAd(false, AdPriority::Applovin);
+    }
+    EXPECT_TRUE(Overlay()) << rewarded;
+    world.StepFor(2.18f);
+    EXPECT_TRUE(Overlay()) << rewarded;
+    world.StepFor(0.02f);
+    EXPECT_FALSE(Overlay()) << rewarded;
+    EXPECT_EQ(Take(), (Calls{rewarded ? "applovin.ShowRewarded" : "applovin.ShowInterstitial"}));
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);  // dropped without a log
+}
+
+TEST_F(AdsControllerTest, TheGateCountsGameTimeAndHoldsWhilePaused) {
+  Settle();
+  ads->adTimeCounter = 0.0f;
+  world.StepFor(1.0f);
+  EXPECT_NEAR(ads->adTimeCounter, 1.0f, 1e-4f);
+  world.time().SetTimeScale(0.5f);
+  world.StepFor(1.0f);
+  EXPECT_NEAR(ads->adTimeCounter, 1.5f, 1e-4f);
+  world.time().SetTimeScale(0.0f);
+  world.StepFor(30.0f);
+  EXPECT_NEAR(ads->adTimeCounter, 1.5f, 1e-4f);
+  gam->interstitial = true;
+  ads->ShowInterstitialAd(true, AdPriority::GAM);  // still inside the gate after 30 s paused
+  EXPECT_FALSE(Overlay());
 }
 
 TEST_F(AdsControllerTest, RegainingFocusHidesBothBannersBeforeTheAppOpenAd) {

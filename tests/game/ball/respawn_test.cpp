@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "../support/fixtures.hpp"
 
 namespace {
@@ -103,6 +106,52 @@ TEST_F(RespawnTest, ALaterRespawnCancelsAPendingOrRunningGlide) {
     EXPECT_NEAR(BallPos().z, rig.controller->startPoint->position().z, 0.5f) << "respawn after " << later;
   }
 }
+
+// The second position belongs to the level, which may go while a checkpoint respawn uses it.
+struct LostSecondCase {
+  const char* name;
+  float destroyed_at;  // seconds after the respawn; negative = before it
+  float freed_at;
+  float rest_z;
+  friend void PrintTo(const LostSecondCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LostSecondPosition : public RespawnTest, public ::testing::WithParamInterface<LostSecondCase> {};
+
+TEST_P(LostSecondPosition, FreesTheBallWhereItCanWithoutAnError) {
+  const LostSecondCase& c = GetParam();
+  platform::LogCapture log;
+  rig.spawn->lastSpawnPoint = checkpoint->transform();
+  rig.spawn->secondaryPosition = second->transform();
+  if (c.destroyed_at < 0.0f) {
+    world.Destroy(*second);
+    world.Step(0.01f);
+  }
+  Respawn(true);
+  if (c.destroyed_at >= 0.0f) {
+    RunTo(c.destroyed_at);
+    world.Destroy(*second);
+  }
+  if (c.freed_at > 0.0f) {
+    RunTo(c.freed_at - 0.01f);
+    EXPECT_TRUE(rig.body->isKinematic());
+    RunTo(c.freed_at);
+  }
+  EXPECT_FALSE(rig.body->isKinematic());
+  EXPECT_EQ(rig.body->velocity(), Vec3(0));
+  EXPECT_NEAR(BallPos().z, c.rest_z, 1e-2f);
+  RunTo(c.freed_at + 0.99f);
+  EXPECT_TRUE(Held());
+  RunTo(c.freed_at + 1.0f);
+  EXPECT_FALSE(Held());
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostSecondPosition,
+                         ::testing::Values(LostSecondCase{"BeforeTheRespawn", -1.0f, 0.0f, 10.0f},
+                                           LostSecondCase{"WhileWaiting", 0.5f, 1.0f, 10.0f},
+                                           LostSecondCase{"WhileGliding", 1.2f, 1.5f, 14.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RespawnTest, AnEarlierRespawnsHoldClearStaysScheduled) {
   rig.spawn->lastSpawnPoint = checkpoint->transform();

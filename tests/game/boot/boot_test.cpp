@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "ads/ads_controller.hpp"
 #include "game/boot/consent_manager.hpp"
 #include "game/boot/game_boot.hpp"
@@ -25,6 +29,7 @@ struct ConsentCase {
   bool auto_load;
   bool panel_shown;
   bool loads;  // the game scene loads 10 s later without a tap
+  friend void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConsentTest : public ::testing::TestWithParam<ConsentCase> {
@@ -105,6 +110,25 @@ TEST_F(ConsentTest, TheVersionLabelAndTheLinks) {
   consent.OpenTerms();
   EXPECT_EQ(platform::Device::openedUrls(),
             (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
+}
+
+TEST_F(ConsentTest, TheLoadingPauseAloneLoadsTheSceneAndLeavesTheKey) {
+  for (const bool by_button : {true, false}) {
+    Prefs::SetInt("Consent", 0);
+    ConsentManager& consent = StartBootScene(false);
+    const int loads = world.sceneLoadCount();
+    if (by_button) {
+      consent.LoadScene();
+    } else {
+      platform::StartRoutine(consent, consent.LoadNExtScene());
+    }
+    EXPECT_TRUE(loading->activeSelf()) << by_button;
+    world.StepFor(9.98f);
+    EXPECT_EQ(world.sceneLoadCount(), loads) << by_button;
+    world.StepFor(0.04f);
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1) << by_button;
+    EXPECT_EQ(Prefs::GetInt("Consent"), 0) << by_button;
+  }
 }
 
 TEST(LogSwitchTest, UseLogsOffSilencesLaterMessages) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "../support/fixtures.hpp"
+#include "game/state/gp_database.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/files.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -75,6 +82,11 @@ struct GlideCase {
   float time_scale;
 };
 
+std::string Name(const GlideCase& c) {
+  return "dt" + std::to_string(static_cast<int>(c.dt * 1000)) + "ms_scale" + std::to_string(static_cast<int>(c.time_scale));
+}
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << Name(c); }
+
 class FinishGlide : public LevelRunTest, public ::testing::WithParamInterface<GlideCase> {};
 
 TEST_P(FinishGlide, StepsByThreeTimesTheGameDelta) {
@@ -86,15 +98,21 @@ TEST_P(FinishGlide, StepsByThreeTimesTheGameDelta) {
   world.time().SetTimeScale(c.time_scale);
   platform::Transform& ball = rig.ball->transform();
   const platform::Vec3 finish = rig.controller->finishPoint->position();
+  const platform::Quat finish_rotation = rig.controller->finishPoint->rotation();  // turned 90° from the start
   for (int frame = 0; frame < 3; ++frame) {
     const platform::Vec3 before = ball.position();
+    const float angle_before = platform::math::Angle(ball.rotation(), finish_rotation);
     world.Step(c.dt);
     const float t = platform::math::Clamp01(3.0f * c.dt * c.time_scale);
     const platform::Vec3 expected = before + (finish - before) * t;
     EXPECT_NEAR(ball.position().z, expected.z, 1e-3f) << "frame " << frame;
+    // The turn about one axis closes the same fraction of the angle that is left.
+    EXPECT_NEAR(platform::math::Angle(ball.rotation(), finish_rotation), angle_before * (1.0f - t), 0.05f)
+        << "frame " << frame;
   }
   if (c.time_scale == 0.0f) {
     EXPECT_NEAR(ball.position().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(platform::math::Angle(ball.rotation(), finish_rotation), 90.0f, 0.05f);
   }
   rig.controller->SpawnBall();  // the next level's start ends the glide
   EXPECT_FALSE(rig.controller->isGlidingToFinish());
@@ -103,10 +121,18 @@ TEST_P(FinishGlide, StepsByThreeTimesTheGameDelta) {
 INSTANTIATE_TEST_SUITE_P(Table, FinishGlide,
                          ::testing::Values(GlideCase{0.02f, 1.0f}, GlideCase{1.0f / 60.0f, 1.0f},
                                            GlideCase{0.1f, 1.0f}, GlideCase{0.5f, 1.0f}, GlideCase{0.02f, 0.0f}),
-                         [](const auto& p) {
-                           return "dt" + std::to_string(static_cast<int>(p.param.dt * 1000)) + "ms_scale" +
-                                  std::to_string(static_cast<int>(p.param.time_scale));
-                         });
+                         [](const auto& p) { return Name(p.param); });
+
+TEST_F(LevelRunTest, QuittingSavesTheProgressFromTheLevelInPlay) {
+  platform::TempDataDir data_dir;
+  LevelRig rig(world, 1);
+  world.Step(0.02f);
+  SaveData::Instance->coins = 77;
+  world.Quit();
+  const std::optional<std::string> text = platform::Files::ReadAllText(GPDataBase::GetSavePath());
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("\"coins\": 77"), std::string::npos);
+}
 
 TEST_F(LevelRunTest, TheGlideNeverTouchesADestroyedFinishPoint) {
   LevelRig rig(world, 2);

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/ui/autohide.hpp"
@@ -112,6 +115,12 @@ struct TimingCase {
   double covered, action, cleared;
 };
 
+std::string Name(const TimingCase& c) {
+  return "Duration" + std::to_string(std::lround(c.duration * 1000)) + "msDelay" +
+         std::to_string(std::lround(c.inBwDelay * 1000)) + "ms";
+}
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << Name(c); }
+
 class FadeInOutTiming : public FaderTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(FadeInOutTiming, CoversActsAndUncoversOnTime) {
@@ -137,7 +146,8 @@ TEST_P(FadeInOutTiming, CoversActsAndUncoversOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FadeInOutTiming,
                          ::testing::Values(TimingCase{1.0f, 0.3f, 0.5, 0.8, 1.3},
-                                           TimingCase{0.5f, 0.25f, 0.25, 0.5, 0.75}));
+                                           TimingCase{0.5f, 0.25f, 0.25, 0.5, 0.75}),
+                         [](const auto& p) { return Name(p.param); });
 
 TEST_F(FaderTest, TheInBetweenActionKeepsToRealTimeWhenTheGameRunsSlow) {
   world.time().SetTimeScale(0.5f);
@@ -175,6 +185,7 @@ struct SingleFadeCase {
   const char* name;
   bool fadeIn;
   bool disableFaderOnEnd;
+  friend void PrintTo(const SingleFadeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SingleFade : public FaderTest, public ::testing::WithParamInterface<SingleFadeCase> {};
@@ -261,6 +272,7 @@ TEST_F(FaderTest, ARoutineHostedElsewhereOutlivingTheFaderFailsItsStepSafely) {
 struct AutohideCase {
   const char* name;
   float timeScale;
+  friend void PrintTo(const AutohideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutohideTest : public ::testing::TestWithParam<AutohideCase> {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -55,11 +58,12 @@ const Journal kRunning{"OnPhysicsStep", "OnFrame", "OnLateFrame"};
 const Journal kStarting{"OnFirstFrame", "OnPhysicsStep", "OnFrame", "OnLateFrame"};
 const Journal kGone{"OnPhysicsStep", "OnFrame", "OnLateFrame", "OnDisabled", "OnDestroyed"};
 
-std::string CaseName(const ::testing::TestParamInfo<OrderCase>& info) {
+std::string Name(const OrderCase& c) {
   static const char* const kActions[] = {"Create", "Disable", "Enable", "Destroy"};
   static const char* const kStages[] = {"InFirstFrame", "InPhysicsStep", "InFrame", "InLateFrame"};
-  return std::string(kActions[static_cast<int>(info.param.action)]) + kStages[static_cast<int>(info.param.stage)];
+  return std::string(kActions[static_cast<int>(c.action)]) + kStages[static_cast<int>(c.stage)];
 }
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << Name(c); }
 
 class FrameOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -121,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{Action::Destroy, Stage::PhysicsStep, kGone, {}},
         OrderCase{Action::Destroy, Stage::Frame, kGone, {}},
         OrderCase{Action::Destroy, Stage::LateFrame, kGone, {}}),
-    CaseName);
+    [](const auto& p) { return Name(p.param); });
 
 }  // namespace
 }  // namespace platform

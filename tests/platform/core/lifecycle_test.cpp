@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "recorder.hpp"
@@ -60,6 +62,7 @@ struct StageCase {
   const char* stage;
   Journal frame1;  // what the new object "n" records during frame 1 (after its creation)
   Journal frame2;
+  friend void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MidFrameCreation : public LifecycleTest, public ::testing::WithParamInterface<StageCase> {};

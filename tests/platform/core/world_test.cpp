@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
@@ -128,6 +131,12 @@ struct StepCase {
   std::vector<int> steps;  // per frame
 };
 
+std::string Name(const StepCase& c) {
+  return "dt" + std::to_string(static_cast<int>(c.dt * 1000)) + "ms_scale" +
+         std::to_string(static_cast<int>(c.time_scale * 100));
+}
+void PrintTo(const StepCase& c, std::ostream* os) { *os << Name(c); }
+
 class PhysicsStepCount : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(PhysicsStepCount, FollowsTheGameTimeAccumulator) {
@@ -161,10 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsStepCount,
                                            StepCase{0.05f, 1.0f, {2, 3, 2, 3}}, StepCase{0.02f, 0.0f, {0, 0, 0}},
                                            StepCase{0.02f, 0.5f, {0, 1, 0, 1}},
                                            StepCase{1.0f, 1.0f, {10, 10}}),  // capped per frame
-                         [](const auto& p) {
-                           return "dt" + std::to_string(static_cast<int>(p.param.dt * 1000)) + "ms_scale" +
-                                  std::to_string(static_cast<int>(p.param.time_scale * 100));
-                         });
+                         [](const auto& p) { return Name(p.param); });
 
 TEST(TimeTest, GameTimeScalesAndRealTimeDoesNot) {
   World world;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct PhaseCase {
   const char* name;
   std::function<void(ScriptedInput&)> build;
   std::vector<std::string> expected;  // one line per frame, from frame 1
+  friend void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TouchPhaseTest : public InputTest, public ::testing::WithParamInterface<PhaseCase> {};

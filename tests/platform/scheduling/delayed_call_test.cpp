@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +60,12 @@ struct DueCase {
   int expected_frame;
 };
 
+std::string Name(const DueCase& c) {
+  return "Dt" + std::to_string(std::lround(c.dt * 1000)) + "msScale" + std::to_string(std::lround(c.time_scale * 100)) +
+         "Delay" + std::to_string(std::lround(c.delay * 1000)) + "ms";
+}
+void PrintTo(const DueCase& c, std::ostream* os) { *os << Name(c); }
+
 class DelayedCallTiming : public ::testing::TestWithParam<DueCase> {};
 
 TEST_P(DelayedCallTiming, RunsInTheFirstFrameWhoseGameTimeReachesTheDelay) {
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DueCase{0.016f, 1.0f, 0.1f, 7},          // 6.25 frames: the 7th
                       DueCase{0.02f, 2.0f, 0.5f, 13},          // fast motion: 0.04 s per frame
                       DueCase{0.1f, 0.5f, 1.0f, 20},           // slow motion
-                      DueCase{0.02f, 1.0f, 0.0f, 1}));         // no delay: the next frame's pass
+                      DueCase{0.02f, 1.0f, 0.0f, 1}),          // no delay: the next frame's pass
+    [](const auto& p) { return Name(p.param); });
 
 TEST_F(DelayedCallTest, TimeScaleZeroFreezesPendingCalls) {
   Invoke(caller, "Ping", 0.1f);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
+#include <string>
+
 #include "platform/core/world.hpp"
 #include "platform/tween/ease.hpp"
 
@@ -11,6 +15,17 @@ struct EaseCase {
   float t;
   double expected;  // from the standard formulas, worked by hand or exactly representable
 };
+
+// Linear, then In, Out and InOut of each family, in the enum's order.
+std::string Name(const EaseCase& c) {
+  static const char* const kFamilies[] = {"Sine", "Quad",  "Cubic", "Quart",   "Quint",
+                                          "Expo", "Circ",  "Back",  "Elastic", "Bounce"};
+  static const char* const kKinds[] = {"In", "Out", "InOut"};
+  const int i = static_cast<int>(c.ease);
+  const std::string ease = i == 0 ? "Linear" : std::string(kKinds[(i - 1) % 3]) + kFamilies[(i - 1) / 3];
+  return ease + "At" + std::to_string(std::lround(c.t * 1000));
+}
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << Name(c); }
 
 class EaseValues : public ::testing::TestWithParam<EaseCase> {};
 
@@ -40,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Ease::OutElastic, 0.5f, 1.015625}, EaseCase{Ease::InOutElastic, 0.25f, 0.0119694444},
         EaseCase{Ease::InOutElastic, 0.75f, 0.9880305556}, EaseCase{Ease::OutBounce, 0.5f, 0.765625},
         EaseCase{Ease::OutBounce, 1.0f / 2.75f, 1.0}, EaseCase{Ease::InBounce, 0.5f, 0.234375},
-        EaseCase{Ease::InOutBounce, 0.25f, 0.1171875}, EaseCase{Ease::InOutBounce, 0.75f, 0.8828125}));
+        EaseCase{Ease::InOutBounce, 0.25f, 0.1171875}, EaseCase{Ease::InOutBounce, 0.75f, 0.8828125}),
+    [](const auto& p) { return Name(p.param); });
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
   for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutBounce); ++i) {

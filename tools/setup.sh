@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libssl-dev
   libbullet-dev libbox2d-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

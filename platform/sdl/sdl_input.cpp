@@ -81,9 +81,14 @@ bool Same(const GamepadState& a, const GamepadState& b) {
 }  // namespace
 
 SdlInput::SdlInput(World& world, SDL_Window* window) : world_(world), window_(window) {
-  // Controllers already plugged in arrive as device-added events.
   controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!controllers_) Log::Warning(std::string("Game controllers are unavailable: ") + SDL_GetError());
+  if (!controllers_) {
+    Log::Warning(std::string("Game controllers are unavailable: ") + SDL_GetError());
+    return;
+  }
+  // Pads plugged in before us: their device-added events may have been drained already.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) AddPad(i);
 }
 
 SdlInput::~SdlInput() {

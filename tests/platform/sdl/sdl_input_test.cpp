@@ -243,9 +243,8 @@ TEST_F(SdlInputTest, HighDpiWindowReadsInDrawablePixels) {
   EXPECT_EQ(input_.mouseDelta(), Vec2(10, 10));
 }
 
-TEST_F(SdlInputTest, GameControllerComesGoesAndDrivesSticksTriggersAndButtons) {
-  // SDL drops pad input while no window has keyboard focus, and the hidden test window never does.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+// Plugs in a virtual game controller; returns its device index.
+int AttachPad() {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -254,7 +253,13 @@ TEST_F(SdlInputTest, GameControllerComesGoesAndDrivesSticksTriggersAndButtons) {
   desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;  // every control mapped, in order
   desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
   desc.name = "test pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+TEST_F(SdlInputTest, GameControllerComesGoesAndDrivesSticksTriggersAndButtons) {
+  // SDL drops pad input while no window has keyboard focus, and the hidden test window never does.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = AttachPad();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* stick = SDL_JoystickOpen(index);
   ASSERT_NE(stick, nullptr) << SDL_GetError();
@@ -278,6 +283,20 @@ TEST_F(SdlInputTest, GameControllerComesGoesAndDrivesSticksTriggersAndButtons) {
   Step();
   EXPECT_FALSE(input_.gamepad().connected);
   EXPECT_EQ(input_.GetAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST_F(SdlInputTest, PadPluggedInBeforeTheBackendIsFound) {
+  const int index = AttachPad();
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+  }  // the device-added event goes elsewhere
+  sdl_ = &input_.SetBackend(std::make_unique<SdlInput>(world_, window_));
+  Step();
+  EXPECT_TRUE(input_.gamepad().connected);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  Step();
+  EXPECT_FALSE(input_.gamepad().connected);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, std::size_t frames) const {
     return;
   }
   const float* samples = clip.samples.data();
-  const double step = std::fabs(static_cast<double>(v.pitch)) * clip.frequency / frequency_;
+  double step = std::fabs(static_cast<double>(v.pitch)) * clip.frequency / frequency_;
+  if (!std::isfinite(step)) step = 0.0;  // a broken pitch holds the voice instead of indexing off the clip
   const double end = static_cast<double>(length);
   const float gain_step = (v.volume - v.gain) / static_cast<float>(frames);
   const std::size_t out_channels = static_cast<std::size_t>(channels_);

@@ -14,6 +14,7 @@ namespace platform {
 //
 // - Clip samples are resampled by linear interpolation: each output frame steps
 //   |pitch| x clip frequency / output frequency clip frames, so pitch 2 plays twice as fast.
+//   A pitch that is not finite holds the voice where it is.
 // - A looping voice wraps to its start; another one goes silent at its end and stays until the
 //   service stops it.
 // - A voice starts at its volume; a later volume change ramps across the next Mix call, so

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Pitches, AudioMixerPitchTest,
                          ::testing::Values(PitchCase{"Normal", 1.0f}, PitchCase{"Double", 2.0f},
                                            PitchCase{"Half", 0.5f}, PitchCase{"NegativeIsMagnitude", -2.0f}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(AudioMixerTest, PitchThatIsNotFiniteHoldsTheVoice) {
+  for (float pitch : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    AudioMixer mixer(kRate, 1);
+    mixer.StartVoice(Voice(1, Ramp(), 1.0f, 1.0f, /*loop=*/true));
+    Mix(mixer, 30);
+    mixer.SetVoicePitch(1, pitch);
+    for (float s : Mix(mixer, 10)) ASSERT_NEAR(s, 0.30f, 1e-5f) << pitch;
+    mixer.SetVoicePitch(1, 1.0f);
+    EXPECT_NEAR(Mix(mixer, 2)[1], 0.31f, 1e-5f);
+  }
+}
 
 TEST(AudioMixerTest, ClipAtAnotherRateIsResampled) {
   AudioMixer mixer(2 * kRate, 1);  // twice the clip's rate: each clip frame lasts two output frames

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/content.hpp"
@@ -23,10 +24,16 @@ std::vector<float> Note(Wave wave, float hz, float seconds) {
   return s;
 }
 
+// Two rising notes; mostly sine, with a little square for sparkle rather than a buzz.
 std::vector<float> Coin() {
   std::vector<float> s;
-  synth::MixInto(s, Note(Wave::Square, 988.0f, 0.08f), 0.0f, 0.5f);
-  synth::MixInto(s, Note(Wave::Square, 1319.0f, 0.28f), 0.07f, 0.5f);
+  const std::pair<float, float> notes[] = {{988.0f, 0.08f}, {1319.0f, 0.28f}};  // Hz, seconds
+  float at = 0.0f;
+  for (const auto& [hz, seconds] : notes) {
+    synth::MixInto(s, Note(Wave::Sine, hz, seconds), at, 0.5f);
+    synth::MixInto(s, Note(Wave::Square, hz, seconds), at, 0.12f);
+    at += 0.07f;
+  }
   return s;
 }
 

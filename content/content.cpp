@@ -6,6 +6,7 @@ namespace content {
 
 void RegisterAll() {
   static const bool done = [] {
+    RegisterSounds();
     RegisterAdsTemplate();
     RegisterBootScene();
     RegisterGameScene();

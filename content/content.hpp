@@ -14,5 +14,6 @@ void RegisterAll();
 void RegisterAdsTemplate();
 void RegisterBootScene();
 void RegisterGameScene();
+void RegisterSounds();  // content/sounds.hpp names them
 
 }  // namespace content

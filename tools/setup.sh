@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libglm-dev nlohmann-json3-dev libssl-dev
   libbullet-dev libbox2d-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

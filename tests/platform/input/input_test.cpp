@@ -9,20 +9,12 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
+#include "phase_name.hpp"
 
 namespace platform {
 namespace {
 
-std::string PhaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
-  }
-  return "?";
-}
+using testing::PhaseName;
 
 // Writes, each frame, what a game script would see of the touches: "-" with none, else
 // "<finger>:<phase>" per touch, space separated.

@@ -154,6 +154,21 @@ TEST_F(PlayerControlsTest, EscapeStaysLiveWhicheverGroupTheBindingsAreNarrowedTo
   EXPECT_EQ(jumps, 1);  // Space is in the keyboard group only
 }
 
+TEST_F(PlayerControlsTest, CameraLookTakesTheMouseDeltaAndTheRightStickTimesFive) {
+  std::vector<platform::Vec2> seen;
+  controls.Camera().CameraLook().performed.Add(
+      [&](const PlayerControls::CallbackContext& c) { seen.push_back(c.ReadValue<platform::Vec2>()); });
+  controls.Camera().Enable();
+  script.At(1).MouseMotion({12, -4}).At(2).RightStick({0.2f, -0.1f});
+  world.Step(0.02f);
+  world.Step(0.02f);
+  ASSERT_EQ(seen.size(), 3u);  // the delta, the delta back to rest, the stick
+  EXPECT_EQ(seen[0], platform::Vec2(12, -4));
+  EXPECT_EQ(seen[1], platform::Vec2(0, 0));
+  EXPECT_NEAR(seen[2].x, 1.0f, 1e-6f);
+  EXPECT_NEAR(seen[2].y, -0.5f, 1e-6f);
+}
+
 // Logs each interface call with the phase it came in.
 struct Listener : PlayerControls::IPlayerActions {
   std::string tag;

@@ -135,15 +135,23 @@ struct RawScene {
   }
 };
 
+// By this step of a cycle every sphere has landed and contacts no longer change.
+constexpr int kSteadyFrom = 150;
+
 template <class SceneT, class StepF>
 void RunCycles(benchmark::State& state, StepF step) {
   auto scene = std::make_unique<SceneT>();
   int n = 0;
-  long long allocations = 0;
+  long long allocations = 0, steady_allocations = 0, steady_steps = 0;
   for (auto _ : state) {
     const long long before = bench::g_allocations.load(std::memory_order_relaxed);
     step(*scene);
-    allocations += bench::g_allocations.load(std::memory_order_relaxed) - before;
+    const long long made = bench::g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += made;
+    if (n >= kSteadyFrom) {
+      steady_allocations += made;
+      ++steady_steps;
+    }
     if (++n == kCycle) {
       state.PauseTiming();
       scene.reset();
@@ -154,6 +162,8 @@ void RunCycles(benchmark::State& state, StepF step) {
   }
   state.counters["allocs/step"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["steady allocs/step"] = benchmark::Counter(
+      steady_steps > 0 ? static_cast<double>(steady_allocations) / static_cast<double>(steady_steps) : 0.0);
 }
 
 void BM_StepPlatform(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/behaviour.hpp"
 #include "platform/math/math.hpp"
@@ -29,12 +30,21 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;      // the other collider's body, if it has one
   SceneObject* gameObject = nullptr;   // the body's object if there is a body, else the collider's
   Transform* transform = nullptr;      // gameObject's transform
-  std::vector<ContactPoint> contacts;  // empty on an exit
   Vec3 impulse{0.0f};                  // sum of the contact's applied impulses, along the normal
   Vec3 relativeVelocity{0.0f};         // the other side's velocity minus this side's, before the step
 
-  std::size_t contactCount() const { return contacts.size(); }
-  ContactPoint GetContact(std::size_t i) const { return i < contacts.size() ? contacts[i] : ContactPoint{}; }
+  // None on an exit. A contact keeps at most four points, held inline so that events cost no
+  // heap allocation.
+  static constexpr std::size_t kMaxContacts = 4;
+  std::size_t contactCount() const { return contact_count_; }
+  ContactPoint GetContact(std::size_t i) const { return i < contact_count_ ? contacts_[i] : ContactPoint{}; }
+  void AddContact(const ContactPoint& p) {
+    if (contact_count_ < kMaxContacts) contacts_[contact_count_++] = p;
+  }
+
+ private:
+  std::array<ContactPoint, kMaxContacts> contacts_{};
+  std::size_t contact_count_ = 0;
 };
 
 enum class ColliderShape { Box, Sphere, Capsule };

@@ -81,6 +81,9 @@ struct ColliderRec {
   btTransform Frame() const;
 };
 
+// Whether the two colliders' volumes overlap at the given frames (touching is not overlapping).
+bool ShapesOverlap(const ColliderRec& a, const btTransform& fa, const ColliderRec& b, const btTransform& fb);
+
 struct BodyRec {
   Rigidbody* rb = nullptr;
   bool kinematic = false;  // mirrors rb->isKinematic()
@@ -187,6 +190,7 @@ struct PhysicsWorld::Impl {
   void TeleportBody(physics_detail::BodyRec& rec, Vec3 p, Quat q);
   void WriteBack();
   void FindPairs();
+  void FindTriggerPairs(int order_base);
   void EndContactsOf(Collider& c);
   void Deliver();
   void DeliverTo(Collider& receiver_side, Collider& other, const physics_detail::PendingEvent& e, bool side_a);

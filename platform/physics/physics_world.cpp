@@ -15,11 +15,32 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
 const ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjInfo*>(o->getUserPointer()); }
+const ObjInfo* InfoOf(const btBroadphaseProxy* p) { return InfoOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
+
+// Triggers only ever own their collision object.
+bool IsTrigger(const ObjInfo* i) { return i != nullptr && i->single != nullptr && i->single->trigger; }
+
+// Trigger pairs are decided from the shapes after the step (FindTriggerPairs); Bullet's contact
+// manifolds for them would only cost time and go stale.
+void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (IsTrigger(InfoOf(pair.m_pProxy0)) || IsTrigger(InfoOf(pair.m_pProxy1))) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Calls f(rec, frame) for each collider an object of ours stands for.
+template <class F>
+void ForEachPiece(const ObjInfo& info, F&& f) {
+  if (info.single != nullptr) {
+    f(*info.single, info.single->Frame());
+  } else if (info.body != nullptr) {
+    for (ColliderRec* s : info.body->solids) f(*s, s->Frame());
+  }
+}
 }  // namespace
 
 bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  const ObjInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-  const ObjInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  const ObjInfo* a = InfoOf(p0);
+  const ObjInfo* b = InfoOf(p1);
   if (a == nullptr || b == nullptr) return true;
   return impl->Allowed(*a, *b);
 }
@@ -33,6 +54,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   filter.impl = this;
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&SkipTriggers);
   // Static colliders update their bounds when they are pushed; only awake objects need it per step.
   dynamics.setForceUpdateAllAabbs(false);
   world2d.SetAllowSleeping(false);
@@ -600,6 +622,8 @@ void PhysicsWorld::Impl::WriteBack() {
       rec.pos = t.position();
       rec.rot = t.rotation();
     }
+    // Triggers it carries stand where it stands now, for this step's overlaps and for queries.
+    for (ColliderRec* rider : rec.riders) PushCollider(*rider, false);
   }
 }
 
@@ -646,21 +670,15 @@ void PhysicsWorld::Impl::FindPairs() {
     const btManifoldPoint& first = m->getContactPoint(0);
     const ColliderRec* r0 = ColliderOf(m->getBody0(), first.m_index0);
     const ColliderRec* r1 = ColliderOf(m->getBody1(), first.m_index1);
-    if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
-    const bool trigger = r0->trigger || r1->trigger;
-    if (trigger) {
-      bool overlap = false;
-      for (int k = 0; k < n && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0;
-      if (!overlap) continue;
-    } else {
-      const bool dyn0 = r0->body != nullptr && !r0->body->kinematic;
-      const bool dyn1 = r1->body != nullptr && !r1->body->kinematic;
-      if (!dyn0 && !dyn1) continue;
-    }
+    if (r0 == nullptr || r1 == nullptr || r0 == r1 || r0->trigger || r1->trigger) continue;
+    const bool dyn0 = r0->body != nullptr && !r0->body->kinematic;
+    const bool dyn1 = r1->body != nullptr && !r1->body->kinematic;
+    if (!dyn0 && !dyn1) continue;
     const bool a_first = r0->serial < r1->serial;
     current.push_back({PairKey(r0->serial, r1->serial), a_first ? r0->collider : r1->collider,
-                       a_first ? r1->collider : r0->collider, trigger, m, a_first, i});
+                       a_first ? r1->collider : r0->collider, false, m, a_first, i});
   }
+  FindTriggerPairs(count);
   // Resting scenes find the same pairs in the same manifold order step after step: nothing to do.
   if (current.size() == last_scan.size() &&
       std::equal(current.begin(), current.end(), last_scan.begin(),
@@ -704,6 +722,31 @@ void PhysicsWorld::Impl::FindPairs() {
   for (Pair& p : active) p.manifold = nullptr;  // manifolds do not outlive the step
 }
 
+void PhysicsWorld::Impl::FindTriggerPairs(int order_base) {
+  // Every broadphase pair with a trigger side, tested on the shapes as they stand after the
+  // step: the broadphase bounds cover each body's motion through the step, so nothing is missed.
+  btOverlappingPairCache* cache = dynamics.getPairCache();
+  const int count = cache->getNumOverlappingPairs();
+  const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+  for (int i = 0; i < count; ++i) {
+    const ObjInfo* i0 = InfoOf(pairs[i].m_pProxy0);
+    const ObjInfo* i1 = InfoOf(pairs[i].m_pProxy1);
+    if (!IsTrigger(i0) && !IsTrigger(i1)) continue;
+    if (i0 == nullptr || i1 == nullptr) continue;
+    ForEachPiece(*i0, [&](const ColliderRec& r0, const btTransform& f0) {
+      ForEachPiece(*i1, [&](const ColliderRec& r1, const btTransform& f1) {
+        if (&r0 == &r1) return;
+        const std::uint64_t key = PairKey(r0.serial, r1.serial);
+        if (!ignored.empty() && ignored.count(key) != 0) return;
+        if (!ShapesOverlap(r0, f0, r1, f1)) return;
+        const bool a_first = r0.serial < r1.serial;
+        current.push_back({key, a_first ? r0.collider : r1.collider, a_first ? r1.collider : r0.collider, true,
+                           nullptr, a_first, order_base + i});
+      });
+    });
+  }
+}
+
 void PhysicsWorld::Impl::FillCollision(Collision& out, Collider& other, const btPersistentManifold* m,
                                        bool receiver_is_body0, const Pair& p, bool receiver_is_a) {
   ColliderRec* orec = other.rec_;
@@ -718,8 +761,7 @@ void PhysicsWorld::Impl::FillCollision(Collision& out, Collider& other, const bt
   };
   out.relativeVelocity = velocity(other) - velocity(self);
   if (m == nullptr) return;
-  const int n = m->getNumContacts();
-  out.contacts.reserve(static_cast<std::size_t>(n));
+  const int n = std::min(m->getNumContacts(), static_cast<int>(Collision::kMaxContacts));
   for (int k = 0; k < n; ++k) {
     const btManifoldPoint& pt = m->getContactPoint(k);
     Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
@@ -728,7 +770,7 @@ void PhysicsWorld::Impl::FillCollision(Collision& out, Collider& other, const bt
     cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
     cp.normal = normal;
     cp.separation = static_cast<float>(pt.getDistance());
-    out.contacts.push_back(cp);
+    out.AddContact(cp);
     out.impulse += normal * static_cast<float>(pt.getAppliedImpulse());
   }
 }

@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include "platform/physics/physics_internal.hpp"
 
 namespace platform::physics_detail {
@@ -190,6 +195,31 @@ void ColliderFrameFromTransform(const Collider& c, Vec3& pos, Quat& rot) {
   const Transform& t = c.transform();
   pos = t.TransformPoint(c.center());
   rot = t.rotation();
+}
+
+namespace {
+// The sphere's centre against the other shape's nearest point: exact and cheap.
+bool SphereOverlaps(const ShapeDims& sphere, const btTransform& fs, const ShapeDims& other, const btTransform& fo) {
+  const Vec3 centre = FromBt(fo.invXform(fs.getOrigin()));
+  const Vec3 gap = centre - ClosestLocal(other, centre);
+  return glm::dot(gap, gap) < sphere.radius * sphere.radius;
+}
+}  // namespace
+
+bool ShapesOverlap(const ColliderRec& a, const btTransform& fa, const ColliderRec& b, const btTransform& fb) {
+  if (a.dims.kind == ColliderShape::Sphere) return SphereOverlaps(a.dims, fa, b.dims, fb);
+  if (b.dims.kind == ColliderShape::Sphere) return SphereOverlaps(b.dims, fb, a.dims, fa);
+  // Boxes and capsules: GJK, with EPA once they interpenetrate; all on the stack.
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver epa;
+  btGjkPairDetector gjk(static_cast<const btConvexShape*>(a.shape.get()), static_cast<const btConvexShape*>(b.shape.get()),
+                        &simplex, &epa);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+  in.m_transformA = fa;
+  in.m_transformB = fb;
+  btPointCollector out;
+  gjk.getClosestPoints(in, out, nullptr);
+  return out.m_hasResult && out.m_distance < 0;
 }
 
 btTransform ColliderRec::Frame() const {

@@ -78,6 +78,14 @@ TEST_F(PhysicsEvents, PairingRules) {
          Physics::IgnoreCollision(*floor.GetComponent<Collider>(), *ball.GetComponent<Collider>());
        },
        "floor hit ball", 0},
+      {"an ignored trigger pair never meets",
+       [&](Scene& f) {
+         SceneObject& zone = f.Box("zone", {0, 0, 0}, {4, 1, 4}, true);
+         f.Listen(zone);
+         SceneObject& ball = f.Ball("ball", {0, 2, 0}, 0.25f);
+         Physics::IgnoreCollision(*zone.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+       },
+       "zone enter ball", 0},
   };
   for (const Case& c : cases) {
     Scene f;

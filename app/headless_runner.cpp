@@ -7,6 +7,7 @@
 
 #include "content/content.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
 
   content::RegisterAll();
+  platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
   platform::ScriptedInput& player =
       platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());

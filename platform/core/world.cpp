@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
-#include "platform/core/statics.hpp"
 
 namespace platform {
 
@@ -22,7 +21,6 @@ World::~World() {
   // Services go in reverse order of creation; later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
   service_order_.clear();
-  Statics::ResetAll();
 }
 
 // ---- Objects -----------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace platform {
 // - Each key holds one typed value: int, float or string. Reading it as another type gives the
 //   default; setting it as another type replaces it.
 // - Changes live in memory until Save(), or until Device::Quit saves them. Ending the process
-//   without either loses them (a world teardown drops them too, and the next use reads the file).
+//   without either loses them (a reset of the process statics drops them too, and the next use reads the file).
 // - Save() replaces the file atomically: a crash during a save leaves the previous file whole.
 // - A missing file is an empty store. A file that cannot be read is logged as a warning and
 //   treated as empty; the next Save() replaces it.

@@ -13,6 +13,7 @@
 #include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(MissingSingletonTest, EndsOnlyTheStepThatReachedForIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveData::Instance.reset();
+    platform::StaticsOwner run;
     platform::World world;
     LogCapture log;
     c.add(world.CreateObject(c.what));

@@ -38,7 +38,6 @@ class SaveFileTest : public ::testing::Test {
   }
   nlohmann::ordered_json FileJson() { return nlohmann::ordered_json::parse(FileText()); }
 
-  platform::World world;  // its teardown resets the statics
   std::filesystem::path dir;
 };
 

@@ -158,14 +158,16 @@ TEST_F(PrefsTest, MalformedEntriesAreSkippedAndTheRestKept) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "was skipped"), 4);
 }
 
-TEST_F(PrefsTest, WorldTeardownDropsUnsavedValuesAndQuitSavesThem) {
+TEST_F(PrefsTest, TheEndOfARunDropsUnsavedValuesAndQuitSavesThem) {
   {
+    StaticsOwner run;
     World world;
     Prefs::SetInt("Consent", 1);
   }
   EXPECT_FALSE(Prefs::HasKey("Consent"));
 
   {
+    StaticsOwner run;
     World world;
     Prefs::SetInt("Consent", 1);
     Device::Quit(world);

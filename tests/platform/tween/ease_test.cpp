@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/tween/ease.hpp"
 
@@ -54,9 +55,10 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
   }
 }
 
-TEST(EaseTest, DefaultIsOutQuadAndResetsWithTheWorld) {
+TEST(EaseTest, DefaultIsOutQuadAndResetsWithTheRun) {
   EXPECT_EQ(tween::DefaultEase(), Ease::OutQuad);
   {
+    StaticsOwner run;
     World world;
     tween::SetDefaultEase(Ease::InBack);
     EXPECT_EQ(tween::DefaultEase(), Ease::InBack);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/assert.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace platform {
 World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
+  BALLCOURSE_ASSERT(construction_depth_ == 0 && !in_frame_);
   tearing_down_ = true;
   // Wind every object down the way the end of play does: OnDisabled, then OnDestroyed.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -57,6 +59,7 @@ void World::Awaken(Behaviour& b) {
 }
 
 void World::EndConstruction() {
+  BALLCOURSE_ASSERT(construction_depth_ > 0);
   if (--construction_depth_ > 0) return;
   // Take the batch: run points below may build further objects with scopes of their own.
   std::vector<Ref<Component>> batch;
@@ -174,8 +177,9 @@ void World::DestroyTree(SceneObject& root) {
 }
 
 void World::DeleteObject(SceneObject& object) {
+  BALLCOURSE_ASSERT(object.world_index_ < objects_.size() && objects_[object.world_index_].get() == &object);
   for (const auto& c : object.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_[b->world_index_] = nullptr;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
   }
   // Children go before parents, so the parent is still there to unlink from. Any child left
   // here was moved under this object during the run points above and survives as a root.
@@ -195,7 +199,7 @@ void World::DestroyComponent(Component& component) {
   if (b != nullptr) {
     RefreshLive(*b);
     if (b->created_) Guard(b, "OnDestroyed", [&] { b->OnDestroyed(); });
-    behaviours_[b->world_index_] = nullptr;
+    ForgetBehaviour(*b);
     needs_compact_ = true;
   }
   ForEachService([&](WorldService& s) { s.ObjectDestroying(component); });
@@ -224,6 +228,11 @@ void World::ProcessDestruction() {
     if (Object* o = ref.get()) DestroyNow(*o);
   }
   destroy_queue_.clear();
+}
+
+void World::ForgetBehaviour(Behaviour& b) {
+  BALLCOURSE_ASSERT(b.world_index_ < behaviours_.size() && behaviours_[b.world_index_] == &b);
+  behaviours_[b.world_index_] = nullptr;
 }
 
 void World::Compact() {
@@ -272,6 +281,7 @@ SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotati
 // ---- Frame -------------------------------------------------------------------------------------
 
 void World::Step(float dt) {
+  BALLCOURSE_ASSERT(!in_frame_ && walking_services_ == 0);
   if (dt < 0.0f) dt = 0.0f;
   in_frame_ = true;
   time_.unscaled_delta_ = dt;

@@ -209,6 +209,7 @@ class World {
   void DestroyTree(SceneObject& root);
   void DestroyComponent(Component& component);
   void DeleteObject(SceneObject& object);
+  void ForgetBehaviour(Behaviour& behaviour);
   void Compact();
   void DoLoadScene(const std::string& name);
   SceneObject& FinishInstance(SceneObject& root);

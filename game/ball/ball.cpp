@@ -5,6 +5,7 @@
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/instance.hpp"
+#include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/boot/consent_manager.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/scheduling/waits.hpp"

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/scheduling/routine.hpp"
 #include "platform/ui/graphic.hpp"
 

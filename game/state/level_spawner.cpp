@@ -6,6 +6,7 @@
 #include "game/state/save_data.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 platform::Ref<LevelSpawner> LevelSpawner::Instance;
 

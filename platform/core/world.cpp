@@ -247,35 +247,22 @@ void World::Compact() {
 // ---- Templates ---------------------------------------------------------------------------------
 
 SceneObject& World::Instantiate(const Template& tmpl) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  return root;
+  return InstantiateAs(tmpl, [](Transform&) {});
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetPositionAndRotation(position, rotation);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Transform& parent, bool world_position_stays) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetParent(&parent, world_position_stays);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) { t.SetParent(&parent, world_position_stays); });
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform& parent) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetParent(&parent, false);
-  root.transform().SetPositionAndRotation(position, rotation);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) {
+    t.SetParent(&parent, false);
+    t.SetPositionAndRotation(position, rotation);
+  });
 }
 
 // ---- Frame -------------------------------------------------------------------------------------

@@ -183,12 +183,15 @@ class World {
     return nullptr;
   }
 
-  // ---- Engine internals (called by SceneObject, Transform and Behaviour) -------------------
+ private:
+  // The engine's own entry points: objects, transforms and behaviours report changes here.
+  friend class Behaviour;
+  friend class SceneObject;
+  friend class Transform;
   void RefreshLive(Behaviour& behaviour);
   void HierarchyChanged(SceneObject& object);
   void ComponentAttached(Component& component);
 
- private:
   struct ServiceSlot {
     std::type_index type;
     std::unique_ptr<WorldService> service;
@@ -212,7 +215,16 @@ class World {
   void ForgetBehaviour(Behaviour& behaviour);
   void Compact();
   void DoLoadScene(const std::string& name);
-  SceneObject& FinishInstance(SceneObject& root);
+
+  // Every Instantiate: build the copy inside a construction scope, then `place` its transform.
+  template <class Place>
+  SceneObject& InstantiateAs(const Template& tmpl, Place&& place) {
+    ConstructionScope scope(*this);
+    SceneObject& root = CreateObject(tmpl.name);
+    tmpl.Build(root);
+    place(root.transform());
+    return root;
+  }
 
   // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded.
   template <class F>

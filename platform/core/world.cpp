@@ -277,14 +277,24 @@ void World::Step(float dt) {
   time_.time_ += time_.delta_;
   ++time_.frame_count_;
 
+  using Stage = FrameProfile::Stage;
+  profile_.BeginFrame();
   RunFirstFrames();
+  profile_.EndStage(Stage::kFirstFrames);
   RunPhysicsSteps();
-  ForEachService([](WorldService& s) { s.SampleInput(); });
+  profile_.EndStage(Stage::kPhysicsSteps);
+  RunHook(Stage::kInput, [](WorldService& s) { s.SampleInput(); });
+  profile_.EndStage(Stage::kInput);
   Dispatch("OnFrame", [](Behaviour& b) { b.OnFrame(); });
-  ForEachService([](WorldService& s) { s.AfterFrame(); });
-  ForEachService([](WorldService& s) { s.Animate(); });
+  profile_.EndStage(Stage::kFrame);
+  RunHook(Stage::kAfterFrame, [](WorldService& s) { s.AfterFrame(); });
+  profile_.EndStage(Stage::kAfterFrame);
+  RunHook(Stage::kAnimate, [](WorldService& s) { s.Animate(); });
+  profile_.EndStage(Stage::kAnimate);
   Dispatch("OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
-  ForEachService([](WorldService& s) { s.Render(); });
+  profile_.EndStage(Stage::kLateFrame);
+  RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
+  profile_.EndStage(Stage::kRender);
   ProcessDestruction();
   if (!pending_scene_.empty()) {
     std::string name;
@@ -292,7 +302,9 @@ void World::Step(float dt) {
     DoLoadScene(name);
   }
   Compact();
-  ForEachService([](WorldService& s) { s.EndOfFrame(); });
+  profile_.EndStage(Stage::kDestruction);
+  RunHook(Stage::kEndOfFrame, [](WorldService& s) { s.EndOfFrame(); });
+  profile_.EndStage(Stage::kEndOfFrame);
   in_frame_ = false;
 }
 
@@ -327,7 +339,7 @@ void World::RunPhysicsSteps() {
     ++steps;
     time_.in_physics_step_ = true;
     Dispatch("OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
-    ForEachService([fixed](WorldService& s) { s.FixedStep(fixed); });
+    RunHook(FrameProfile::Stage::kPhysicsSteps, [fixed](WorldService& s) { s.FixedStep(fixed); });
     time_.in_physics_step_ = false;
   }
   // Past the cap the backlog is dropped rather than carried into a spiral of catch-up frames.
@@ -417,6 +429,7 @@ std::size_t World::objectCount() const {
 // ---- Services ----------------------------------------------------------------------------------
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+  service->profile_index_ = profile_.AddService(detail::TypeNameOf(typeid(*service)));
   joining_services_.push_back(service.get());
   services_.push_back({type, std::move(service)});
   if (walking_services_ == 0) JoinServices();

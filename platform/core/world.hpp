@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/core/frame_profile.hpp"
 #include "platform/core/guard.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/resources.hpp"
@@ -61,7 +62,9 @@ class WorldService {
   virtual void ObjectDestroying(Object& /*object*/) {}
 
  private:
+  friend class World;
   World& world_;
+  std::size_t profile_index_ = 0;  // the service's row in the world's frame profile
 };
 
 // Screen size in pixels (portrait phone by default).
@@ -122,6 +125,9 @@ class World {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Screen& screen() { return screen_; }
+  // How long each stage of the frames took (see FrameProfile).
+  FrameProfile& profile() { return profile_; }
+  const FrameProfile& profile() const { return profile_; }
 
   // ---- App -----------------------------------------------------------------------------------
   void SetFocus(bool has_focus);
@@ -243,6 +249,17 @@ class World {
     if (--walking_services_ == 0 && !joining_services_.empty()) JoinServices();
   }
   void JoinServices();
+  // A frame hook: each service in order, its time booked to its row for `stage`.
+  template <class F>
+  void RunHook(FrameProfile::Stage stage, F&& f) {
+    FrameProfile::Nanos mark = profile_.Now();
+    ForEachService([&](WorldService& s) {
+      f(s);
+      const FrameProfile::Nanos now = profile_.Now();
+      profile_.AddServiceTime(s.profile_index_, stage, now - mark);
+      mark = now;
+    });
+  }
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<Behaviour*> behaviours_;                 // creation order; null once destroyed
@@ -257,6 +274,7 @@ class World {
   bool needs_compact_ = false;
 
   Time time_;
+  FrameProfile profile_;
   Random random_;
   Screen screen_;
   int construction_depth_ = 0;

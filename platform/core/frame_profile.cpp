@@ -73,11 +73,8 @@ std::string FrameProfile::Table() const {
   out += line;
   for (std::size_t i = 0; i < kStageCount; ++i) {
     row(std::string(kStageNames[i]), stages_[i]);
-    for (const ServiceTimes& s : services_) {
-      // No-op hooks of uninvolved services would only add noise.
-      if (s.stages[i].total.count() * 100 >= all.count() && s.stages[i].total.count() > 0)
-        row("  " + s.name, s.stages[i]);
-    }
+    for (const ServiceTimes& s : services_)
+      if (s.stages[i].frame >= 0) row("  " + s.name, s.stages[i]);
   }
   return out;
 }

@@ -40,7 +40,7 @@ class FrameProfile {
     Nanos last{0};   // in the latest frame that ran it
     Nanos total{0};  // over every frame since the last Reset
     Nanos max{0};    // in the worst frame
-    std::int64_t frame = -1;
+    std::int64_t frame = -1;  // the latest frame that ran it; -1: none since the last Reset
   };
   struct ServiceTimes {
     std::string name;  // the service's type name
@@ -53,7 +53,7 @@ class FrameProfile {
   const std::vector<ServiceTimes>& services() const { return services_; }
   Nanos total() const;
   // One line a stage in frame order (total, mean a frame, worst frame, share), each stage
-  // followed by the services that took at least 1% of all the time.
+  // followed by the services that have a hook there.
   std::string Table() const;
   // Starts counting again; the services stay listed.
   void Reset();

@@ -49,13 +49,13 @@ class WorldService {
   World& world() const { return world_; }
   virtual int order() const { return 0; }
 
-  // Frame hooks, in frame order.
-  virtual void FixedStep(float /*fixed_dt*/) {}  // after the behaviours' OnPhysicsStep
-  virtual void SampleInput() {}
-  virtual void AfterFrame() {}  // after OnFrame
-  virtual void Animate() {}
-  virtual void Render() {}
-  virtual void EndOfFrame() {}  // after deferred destruction
+  // Frame hooks, in frame order. An override need not call these.
+  virtual void FixedStep(float /*fixed_dt*/) { NoHook(FrameProfile::Stage::kPhysicsSteps); }  // after OnPhysicsStep
+  virtual void SampleInput() { NoHook(FrameProfile::Stage::kInput); }
+  virtual void AfterFrame() { NoHook(FrameProfile::Stage::kAfterFrame); }  // after OnFrame
+  virtual void Animate() { NoHook(FrameProfile::Stage::kAnimate); }
+  virtual void Render() { NoHook(FrameProfile::Stage::kRender); }
+  virtual void EndOfFrame() { NoHook(FrameProfile::Stage::kEndOfFrame); }  // after deferred destruction
   // A behaviour stopped being live (disabled, deactivated or about to be destroyed).
   virtual void BehaviourDisabled(Behaviour& /*behaviour*/) {}
   // A component or scene object is about to be deleted.
@@ -63,8 +63,14 @@ class WorldService {
 
  private:
   friend class World;
+  // The base hooks run only for services without a hook of their own: the profile lists a
+  // service only under the stages it takes part in.
+  void NoHook(FrameProfile::Stage stage) { no_hook_ |= 1u << static_cast<unsigned>(stage); }
+  bool HasHook(FrameProfile::Stage stage) const { return (no_hook_ & (1u << static_cast<unsigned>(stage))) == 0; }
+
   World& world_;
   std::size_t profile_index_ = 0;  // the service's row in the world's frame profile
+  std::uint32_t no_hook_ = 0;
 };
 
 // Screen size in pixels (portrait phone by default).
@@ -256,7 +262,7 @@ class World {
     ForEachService([&](WorldService& s) {
       f(s);
       const FrameProfile::Nanos now = profile_.Now();
-      profile_.AddServiceTime(s.profile_index_, stage, now - mark);
+      if (s.HasHook(stage)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);
       mark = now;
     });
   }

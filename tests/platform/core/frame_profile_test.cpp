@@ -41,6 +41,10 @@ struct SpendingService : WorldService {
   void Render() override { Spend(8); }
   void EndOfFrame() override { Spend(10); }
 };
+struct QuietService : WorldService {
+  using WorldService::WorldService;
+  void AfterFrame() override {}
+};
 
 class FrameProfileTest : public ::testing::Test {
  protected:
@@ -85,14 +89,19 @@ TEST_F(FrameProfileTest, EachStageIsBookedToItsSlotInFrameOrder) {
 }
 
 TEST_F(FrameProfileTest, ServiceHooksAreBookedPerServiceAndPrintedUnderTheirStage) {
+  world.Service<QuietService>();
   world.Step(0.02f);
   const FrameProfile& profile = world.profile();
-  ASSERT_EQ(profile.services().size(), 1u);
+  ASSERT_EQ(profile.services().size(), 2u);
   const FrameProfile::ServiceTimes& service = profile.services()[0];
   EXPECT_EQ(service.name, "SpendingService");
   EXPECT_EQ(Units(service.stages[static_cast<std::size_t>(Stage::kPhysicsSteps)].total), 20);
   EXPECT_EQ(Units(service.stages[static_cast<std::size_t>(Stage::kRender)].total), 8);
   EXPECT_EQ(service.stages[static_cast<std::size_t>(Stage::kFrame)].total.count(), 0);
+  // A service is listed only under the hooks it has.
+  const FrameProfile::ServiceTimes& quiet = profile.services()[1];
+  EXPECT_EQ(quiet.stages[static_cast<std::size_t>(Stage::kAfterFrame)].frame, 1);
+  EXPECT_EQ(quiet.stages[static_cast<std::size_t>(Stage::kRender)].frame, -1);
 
   const std::string table = profile.Table();
   EXPECT_NE(table.find("frame profile: 1 frames"), std::string::npos) << table;
@@ -102,7 +111,10 @@ TEST_F(FrameProfileTest, ServiceHooksAreBookedPerServiceAndPrintedUnderTheirStag
     ASSERT_NE(found, std::string::npos) << table;
     at = found;
   }
-  // The service's render time follows the render line; a stage it spent nothing in lists no service.
+  // The service's render time follows the render line; the quiet service shows only under the
+  // after frame.
+  EXPECT_EQ(table.find("QuietService"), table.rfind("QuietService")) << table;
+  EXPECT_LT(table.find("after frame"), table.find("QuietService")) << table;
   EXPECT_NE(table.find("render                        0.800     0.8000      0.800   12.1%\n"
                        "  SpendingService             0.800     0.8000      0.800   12.1%\n"
                        "destruction"),

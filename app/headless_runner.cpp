@@ -29,6 +29,7 @@ platform::Vec2 ScreenCentre(const platform::SceneObject& object) {
 int main(int argc, char** argv) {
   float seconds = 12.0f;
   bool tap_accept = true;
+  bool profile = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc) {
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
       platform::Device::SetPersistentDataPath(argv[++i]);
     } else if (arg == "--no-tap") {
       tap_accept = false;
+    } else if (arg == "--profile") {
+      profile = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--seconds S] [--data-dir DIR] [--no-tap]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--seconds S] [--data-dir DIR] [--no-tap] [--profile]\n", argv[0]);
       return 2;
     }
   }
@@ -82,5 +85,6 @@ int main(int argc, char** argv) {
   std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());
+  if (profile) std::fputs(world.profile().Table().c_str(), stdout);
   return 0;
 }

@@ -49,7 +49,7 @@ void ConsentManager::LoadScene() { platform::StartRoutine(*this, LoadNExtScene()
 
 platform::Routine ConsentManager::LoadNExtScene() {
   if (platform::SceneObject* panel = loadingPanel.get()) panel->SetActive(true);
-  co_await platform::WaitForSeconds(10.0f);
+  co_await platform::WaitForSeconds(kLoadingPause);
   world().LoadScene(NextScene);
 }
 

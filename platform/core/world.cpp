@@ -429,7 +429,8 @@ std::size_t World::objectCount() const {
 // ---- Services ----------------------------------------------------------------------------------
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
-  service->profile_index_ = profile_.AddService(detail::TypeNameOf(typeid(*service)));
+  WorldService& s = *service;
+  s.profile_index_ = profile_.AddService(detail::TypeNameOf(typeid(s)));
   joining_services_.push_back(service.get());
   services_.push_back({type, std::move(service)});
   if (walking_services_ == 0) JoinServices();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 
 // The two network adapters, as the facade sees them. Every operation is virtual so that tests
 // drive the facade with fakes. With no SDK behind them these bodies report nothing loaded and

@@ -3,7 +3,8 @@
 #include <functional>
 
 #include "ads/ad_adapters.hpp"
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/scheduling/routine.hpp"
 
 // The network an interstitial request tries first.

@@ -1,6 +1,7 @@
 #include "ads/firebase_analytic.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 #include "platform/scheduling/waits.hpp"
 
 platform::Ref<FirebaseAnalytic> FirebaseAnalytic::Instance;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 #include "platform/scheduling/routine.hpp"
 #include "platform/sdk/analytics.hpp"
 

@@ -1,5 +1,7 @@
 #include "ads/in_game_review_system.hpp"
 
+#include "platform/core/world.hpp"
+
 platform::Ref<InGameReviewSystem> InGameReviewSystem::Instance;
 
 void InGameReviewSystem::OnCreated() {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 #include "platform/scheduling/routine.hpp"
 #include "platform/sdk/review.hpp"
 

@@ -10,6 +10,7 @@
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
 
   content::RegisterAll();
+  platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
   platform::ScriptedInput& player =
       platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
   std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());
+  if (options.profile) std::fputs(world.profile().Table().c_str(), stdout);
   if (options.verbose) {
     std::printf("save record in %s:\n%s\n", GPDataBase::GetSavePath().c_str(),
                 GPDataBase::ToJson(*SaveData::Instance).c_str());

@@ -31,6 +31,8 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--verbose", "also print the save record as JSON, once, at the end of the run",
                             &RunnerOptions::verbose),
+      Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
+                            &RunnerOptions::profile),
       Switch<RunnerOptions>("--help", "print this help and exit", &RunnerOptions::help),
   };
   return flags;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 
 // A small life counter with a hit cool-down, driven by designer-wired events.
 class BallHealth : public platform::Behaviour {

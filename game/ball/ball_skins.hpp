@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
 
 // Shows the selected ball skin: one child object per skin, exactly one of them active.
 class BallSkins : public platform::Behaviour {

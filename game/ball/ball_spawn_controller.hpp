@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace platform {

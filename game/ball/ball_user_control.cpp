@@ -4,6 +4,7 @@
 #include "game/ball/basic_swipe.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 void BallUserControl::OnCreated() {
   ball = GetComponent<Ball>();

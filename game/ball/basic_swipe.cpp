@@ -2,6 +2,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 
 platform::Event<platform::Vec2> BasicSwipe::OnSwipe;

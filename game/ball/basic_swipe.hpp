@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/core/event.hpp"
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 #include "platform/math/math.hpp"
 
 // Measures how far the first finger has moved from an anchor point and broadcasts that offset

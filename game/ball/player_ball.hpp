@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 
 namespace platform {
 class Rigidbody;

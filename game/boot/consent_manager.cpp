@@ -1,6 +1,7 @@
 #include "game/boot/consent_manager.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/scheduling/waits.hpp"
@@ -48,7 +49,7 @@ void ConsentManager::LoadScene() { platform::StartRoutine(*this, LoadNExtScene()
 
 platform::Routine ConsentManager::LoadNExtScene() {
   if (platform::SceneObject* panel = loadingPanel.get()) panel->SetActive(true);
-  co_await platform::WaitForSeconds(10.0f);
+  co_await platform::WaitForSeconds(kLoadingPause);
   world().LoadScene(NextScene);
 }
 

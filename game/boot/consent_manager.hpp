@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/scheduling/routine.hpp"
 #include "platform/ui/graphic.hpp"
 
@@ -11,6 +12,8 @@
 // This is the one place where the game loads a scene.
 class ConsentManager : public platform::Behaviour {
  public:
+  static constexpr float kLoadingPause = 10.0f;  // game seconds from acceptance to the game scene
+
   bool autoLoadNextScene = true;
   std::string NextScene;
   platform::Ref<platform::SceneObject> ConsentPanel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 
 // Picks the rendering quality level from the device's memory size, at its first frame.
 class QualitySettingAdjuster : public platform::Behaviour {

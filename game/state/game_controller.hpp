@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/transform.hpp"
 
 class BallSpawnController;
 

@@ -26,7 +26,7 @@ class GameManager {
   bool forceControlRotation = false;
   bool conditionalLevel = false;
 
-  // Drops the hub; used by the world teardown so each test starts clean.
+  // Drops the hub; the statics reset calls it so each test starts clean.
   static void ResetForTests() { _instance.reset(); }
 
  private:

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
@@ -243,7 +244,7 @@ std::string GPDataBase::HashGenerator(const std::string& saveContent) {
 }
 
 bool GPDataBase::SaveProgress() {
-  SaveData& live = *SaveData::Instance;
+  SaveData& live = platform::Require(SaveData::Instance);
   StoreFiniteFloats(live);
   std::string previous_hash = std::move(live.hashOfSaveData);
   live.hashOfSaveData = HashGenerator(SaveObjectJSON());
@@ -256,11 +257,12 @@ bool GPDataBase::SaveProgress() {
 }
 
 void GPDataBase::LoadProgress() {
+  SaveData& live = platform::Require(SaveData::Instance);
   const std::string path = GetSavePath();
   if (platform::Files::Exists(path)) {
     // Parsed into a copy first: a half-read or mistyped file never reaches the live record.
     try {
-      FromJson(ReadWholeFile(path), *SaveData::Instance);
+      FromJson(ReadWholeFile(path), live);
     } catch (const std::exception& e) {
       // Nobody has looked at what it holds: keep it, as the next save replaces the file.
       const std::optional<std::string> kept = platform::Files::KeepBeside(path, "unreadable");
@@ -270,7 +272,7 @@ void GPDataBase::LoadProgress() {
                                    : std::string("The file could not be kept and the next save replaces it.")));
       return;
     }
-    if (HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
+    if (HashGenerator(SaveObjectJSON()) != live.hashOfSaveData) {
       SaveData::Instance = std::make_shared<SaveData>();
       DeleteProgress();
       SaveProgress();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/transform.hpp"
 
 // On the root of every level template: hands the level's points to GameController and asks for
 // the ball; saves the progress when the app quits.

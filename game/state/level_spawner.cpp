@@ -4,7 +4,9 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 platform::Ref<LevelSpawner> LevelSpawner::Instance;
 
@@ -13,7 +15,7 @@ void LevelSpawner::OnCreated() {
 }
 
 void LevelSpawner::OnFirstFrame() {
-  SpawnLevel(isDebug ? levelNumberToSpawn : SaveData::Instance->lastSelectedLevel);
+  SpawnLevel(isDebug ? levelNumberToSpawn : platform::Require(SaveData::Instance).lastSelectedLevel);
 }
 
 void LevelSpawner::SpawnLevel(int levelNumberToSpawn_) {

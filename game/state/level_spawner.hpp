@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/behaviour.hpp"
 #include "platform/core/resources.hpp"
-#include "platform/core/world.hpp"
+#include "platform/core/scene_object.hpp"
 
 // Swaps one level instance for the next inside the game scene. Levels are templates, not scenes.
 class LevelSpawner : public platform::Behaviour {

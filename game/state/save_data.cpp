@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/core/instance.hpp"
 #include "platform/core/statics.hpp"
 
 std::shared_ptr<SaveData> SaveData::Instance;
@@ -47,7 +48,7 @@ SaveData::SaveData(float ballPower_, int lastSelectedLevel_, float leftPrizeValu
 }
 
 SaveData SaveData::SaveObjectCreator() {
-  const SaveData& s = *Instance;
+  const SaveData& s = platform::Require(Instance);
   SaveData snapshot;
   SetSnapshotFields(snapshot, [&](auto member, auto) { return s.*member; });
   return snapshot;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 #include "platform/scheduling/routine.hpp"
 
 // Hides its own object a while after each showing; the wait is in real time so it also runs

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/core/world.hpp"
+#include "platform/core/behaviour.hpp"
 #include "platform/scheduling/routine.hpp"
 
 namespace platform {

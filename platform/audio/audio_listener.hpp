@@ -6,7 +6,7 @@ namespace platform {
 
 // The ears of the scene. What the game uses are the process-wide settings: the global volume
 // scales every voice, and the pause holds every voice (one-shots too) where it is. Both take
-// effect at once in every world and are reset at world teardown. The component itself only
+// effect at once in every world and are reset with the process statics. The component itself only
 // marks the listening object.
 class AudioListener : public Behaviour {
  public:

@@ -4,12 +4,22 @@
 
 namespace platform {
 
-// Process-wide statics (singletons, hubs) register a reset here. Every world teardown runs them,
-// so each test starts from a clean process state.
+// Process-wide statics (singletons, hubs) register a reset here. The owner of the run resets
+// them (the app when it ends, the test runner after each test), never a world: destroying one
+// world must not wipe what another live world uses.
 class Statics {
  public:
   static void OnReset(std::function<void()> reset);
   static void ResetAll();
+};
+
+// Resets the statics when it goes out of scope; the owner of a run declares it before its worlds.
+class StaticsOwner {
+ public:
+  StaticsOwner() = default;
+  ~StaticsOwner() { Statics::ResetAll(); }
+  StaticsOwner(const StaticsOwner&) = delete;
+  StaticsOwner& operator=(const StaticsOwner&) = delete;
 };
 
 // Registers a reset at static-initialisation time: `static platform::StaticReset r([]{...});`

@@ -26,6 +26,9 @@ class Time {
   float timeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
 
+  // The physics step, and how many steps one frame may owe before the backlog is dropped.
+  static constexpr float kDefaultFixedDeltaTime = 0.02f;
+  static constexpr int kDefaultMaxPhysicsSteps = 10;
   float fixedDeltaTime() const { return fixed_delta_; }
   void SetFixedDeltaTime(float dt) { fixed_delta_ = dt > 0.0f ? dt : fixed_delta_; }
   int maxPhysicsStepsPerFrame() const { return max_steps_; }
@@ -45,8 +48,8 @@ class Time {
   double fixed_time_ = 0.0;
   double accumulator_ = 0.0;
   float time_scale_ = 1.0f;
-  float fixed_delta_ = 0.02f;
-  int max_steps_ = 10;
+  float fixed_delta_ = kDefaultFixedDeltaTime;
+  int max_steps_ = kDefaultMaxPhysicsSteps;
   bool in_physics_step_ = false;
   std::int64_t frame_count_ = 0;
 };

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/assert.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/statics.hpp"
 
 namespace platform {
 
 World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
+  BALLCOURSE_ASSERT(construction_depth_ == 0 && !in_frame_);
   tearing_down_ = true;
   // Wind every object down the way the end of play does: OnDisabled, then OnDestroyed.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -22,7 +23,6 @@ World::~World() {
   // Services go in reverse order of creation; later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
   service_order_.clear();
-  Statics::ResetAll();
 }
 
 // ---- Objects -----------------------------------------------------------------------------------
@@ -59,6 +59,7 @@ void World::Awaken(Behaviour& b) {
 }
 
 void World::EndConstruction() {
+  BALLCOURSE_ASSERT(construction_depth_ > 0);
   if (--construction_depth_ > 0) return;
   // Take the batch: run points below may build further objects with scopes of their own.
   std::vector<Ref<Component>> batch;
@@ -176,8 +177,9 @@ void World::DestroyTree(SceneObject& root) {
 }
 
 void World::DeleteObject(SceneObject& object) {
+  BALLCOURSE_ASSERT(object.world_index_ < objects_.size() && objects_[object.world_index_].get() == &object);
   for (const auto& c : object.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_[b->world_index_] = nullptr;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
   }
   // Children go before parents, so the parent is still there to unlink from. Any child left
   // here was moved under this object during the run points above and survives as a root.
@@ -197,7 +199,7 @@ void World::DestroyComponent(Component& component) {
   if (b != nullptr) {
     RefreshLive(*b);
     if (b->created_) Guard(b, "OnDestroyed", [&] { b->OnDestroyed(); });
-    behaviours_[b->world_index_] = nullptr;
+    ForgetBehaviour(*b);
     needs_compact_ = true;
   }
   ForEachService([&](WorldService& s) { s.ObjectDestroying(component); });
@@ -228,6 +230,11 @@ void World::ProcessDestruction() {
   destroy_queue_.clear();
 }
 
+void World::ForgetBehaviour(Behaviour& b) {
+  BALLCOURSE_ASSERT(b.world_index_ < behaviours_.size() && behaviours_[b.world_index_] == &b);
+  behaviours_[b.world_index_] = nullptr;
+}
+
 void World::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
@@ -240,40 +247,28 @@ void World::Compact() {
 // ---- Templates ---------------------------------------------------------------------------------
 
 SceneObject& World::Instantiate(const Template& tmpl) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  return root;
+  return InstantiateAs(tmpl, [](Transform&) {});
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetPositionAndRotation(position, rotation);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Transform& parent, bool world_position_stays) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetParent(&parent, world_position_stays);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) { t.SetParent(&parent, world_position_stays); });
 }
 
 SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform& parent) {
-  ConstructionScope scope(*this);
-  SceneObject& root = CreateObject(tmpl.name);
-  tmpl.Build(root);
-  root.transform().SetParent(&parent, false);
-  root.transform().SetPositionAndRotation(position, rotation);
-  return root;
+  return InstantiateAs(tmpl, [&](Transform& t) {
+    t.SetParent(&parent, false);
+    t.SetPositionAndRotation(position, rotation);
+  });
 }
 
 // ---- Frame -------------------------------------------------------------------------------------
 
 void World::Step(float dt) {
+  BALLCOURSE_ASSERT(!in_frame_ && walking_services_ == 0);
   if (dt < 0.0f) dt = 0.0f;
   in_frame_ = true;
   time_.unscaled_delta_ = dt;
@@ -282,14 +277,24 @@ void World::Step(float dt) {
   time_.time_ += time_.delta_;
   ++time_.frame_count_;
 
+  using Stage = FrameProfile::Stage;
+  profile_.BeginFrame();
   RunFirstFrames();
+  profile_.EndStage(Stage::kFirstFrames);
   RunPhysicsSteps();
-  ForEachService([](WorldService& s) { s.SampleInput(); });
+  profile_.EndStage(Stage::kPhysicsSteps);
+  RunHook(Stage::kInput, [](WorldService& s) { s.SampleInput(); });
+  profile_.EndStage(Stage::kInput);
   Dispatch("OnFrame", [](Behaviour& b) { b.OnFrame(); });
-  ForEachService([](WorldService& s) { s.AfterFrame(); });
-  ForEachService([](WorldService& s) { s.Animate(); });
+  profile_.EndStage(Stage::kFrame);
+  RunHook(Stage::kAfterFrame, [](WorldService& s) { s.AfterFrame(); });
+  profile_.EndStage(Stage::kAfterFrame);
+  RunHook(Stage::kAnimate, [](WorldService& s) { s.Animate(); });
+  profile_.EndStage(Stage::kAnimate);
   Dispatch("OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
-  ForEachService([](WorldService& s) { s.Render(); });
+  profile_.EndStage(Stage::kLateFrame);
+  RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
+  profile_.EndStage(Stage::kRender);
   ProcessDestruction();
   if (!pending_scene_.empty()) {
     std::string name;
@@ -297,7 +302,9 @@ void World::Step(float dt) {
     DoLoadScene(name);
   }
   Compact();
-  ForEachService([](WorldService& s) { s.EndOfFrame(); });
+  profile_.EndStage(Stage::kDestruction);
+  RunHook(Stage::kEndOfFrame, [](WorldService& s) { s.EndOfFrame(); });
+  profile_.EndStage(Stage::kEndOfFrame);
   in_frame_ = false;
 }
 
@@ -332,7 +339,7 @@ void World::RunPhysicsSteps() {
     ++steps;
     time_.in_physics_step_ = true;
     Dispatch("OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
-    ForEachService([fixed](WorldService& s) { s.FixedStep(fixed); });
+    RunHook(FrameProfile::Stage::kPhysicsSteps, [fixed](WorldService& s) { s.FixedStep(fixed); });
     time_.in_physics_step_ = false;
   }
   // Past the cap the backlog is dropped rather than carried into a spiral of catch-up frames.
@@ -422,6 +429,8 @@ std::size_t World::objectCount() const {
 // ---- Services ----------------------------------------------------------------------------------
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+  WorldService& s = *service;
+  s.profile_index_ = profile_.AddService(detail::TypeNameOf(typeid(s)));
   joining_services_.push_back(service.get());
   services_.push_back({type, std::move(service)});
   if (walking_services_ == 0) JoinServices();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/core/frame_profile.hpp"
 #include "platform/core/guard.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/resources.hpp"
@@ -48,20 +49,28 @@ class WorldService {
   World& world() const { return world_; }
   virtual int order() const { return 0; }
 
-  // Frame hooks, in frame order.
-  virtual void FixedStep(float /*fixed_dt*/) {}  // after the behaviours' OnPhysicsStep
-  virtual void SampleInput() {}
-  virtual void AfterFrame() {}  // after OnFrame
-  virtual void Animate() {}
-  virtual void Render() {}
-  virtual void EndOfFrame() {}  // after deferred destruction
+  // Frame hooks, in frame order. An override need not call these.
+  virtual void FixedStep(float /*fixed_dt*/) { NoHook(FrameProfile::Stage::kPhysicsSteps); }  // after OnPhysicsStep
+  virtual void SampleInput() { NoHook(FrameProfile::Stage::kInput); }
+  virtual void AfterFrame() { NoHook(FrameProfile::Stage::kAfterFrame); }  // after OnFrame
+  virtual void Animate() { NoHook(FrameProfile::Stage::kAnimate); }
+  virtual void Render() { NoHook(FrameProfile::Stage::kRender); }
+  virtual void EndOfFrame() { NoHook(FrameProfile::Stage::kEndOfFrame); }  // after deferred destruction
   // A behaviour stopped being live (disabled, deactivated or about to be destroyed).
   virtual void BehaviourDisabled(Behaviour& /*behaviour*/) {}
   // A component or scene object is about to be deleted.
   virtual void ObjectDestroying(Object& /*object*/) {}
 
  private:
+  friend class World;
+  // The base hooks run only for services without a hook of their own: the profile lists a
+  // service only under the stages it takes part in.
+  void NoHook(FrameProfile::Stage stage) { no_hook_ |= 1u << static_cast<unsigned>(stage); }
+  bool HasHook(FrameProfile::Stage stage) const { return (no_hook_ & (1u << static_cast<unsigned>(stage))) == 0; }
+
   World& world_;
+  std::size_t profile_index_ = 0;  // the service's row in the world's frame profile
+  std::uint32_t no_hook_ = 0;
 };
 
 // Screen size in pixels (portrait phone by default).
@@ -122,6 +131,9 @@ class World {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Screen& screen() { return screen_; }
+  // How long each stage of the frames took (see FrameProfile).
+  FrameProfile& profile() { return profile_; }
+  const FrameProfile& profile() const { return profile_; }
 
   // ---- App -----------------------------------------------------------------------------------
   void SetFocus(bool has_focus);
@@ -183,12 +195,15 @@ class World {
     return nullptr;
   }
 
-  // ---- Engine internals (called by SceneObject, Transform and Behaviour) -------------------
+ private:
+  // The engine's own entry points: objects, transforms and behaviours report changes here.
+  friend class Behaviour;
+  friend class SceneObject;
+  friend class Transform;
   void RefreshLive(Behaviour& behaviour);
   void HierarchyChanged(SceneObject& object);
   void ComponentAttached(Component& component);
 
- private:
   struct ServiceSlot {
     std::type_index type;
     std::unique_ptr<WorldService> service;
@@ -209,9 +224,19 @@ class World {
   void DestroyTree(SceneObject& root);
   void DestroyComponent(Component& component);
   void DeleteObject(SceneObject& object);
+  void ForgetBehaviour(Behaviour& behaviour);
   void Compact();
   void DoLoadScene(const std::string& name);
-  SceneObject& FinishInstance(SceneObject& root);
+
+  // Every Instantiate: build the copy inside a construction scope, then `place` its transform.
+  template <class Place>
+  SceneObject& InstantiateAs(const Template& tmpl, Place&& place) {
+    ConstructionScope scope(*this);
+    SceneObject& root = CreateObject(tmpl.name);
+    tmpl.Build(root);
+    place(root.transform());
+    return root;
+  }
 
   // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded.
   template <class F>
@@ -230,6 +255,17 @@ class World {
     if (--walking_services_ == 0 && !joining_services_.empty()) JoinServices();
   }
   void JoinServices();
+  // A frame hook: each service in order, its time booked to its row for `stage`.
+  template <class F>
+  void RunHook(FrameProfile::Stage stage, F&& f) {
+    FrameProfile::Nanos mark = profile_.Now();
+    ForEachService([&](WorldService& s) {
+      f(s);
+      const FrameProfile::Nanos now = profile_.Now();
+      if (s.HasHook(stage)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);
+      mark = now;
+    });
+  }
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<Behaviour*> behaviours_;                 // creation order; null once destroyed
@@ -244,6 +280,7 @@ class World {
   bool needs_compact_ = false;
 
   Time time_;
+  FrameProfile profile_;
   Random random_;
   Screen screen_;
   int construction_depth_ = 0;

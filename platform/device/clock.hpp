@@ -38,7 +38,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text);
 double HoursBetween(const DateTime& from, const DateTime& to);
 
 // The wall clock: the system's local time in the app, a fixed time that tests set and advance.
-// A fixed time stays put until moved; it is dropped at every world teardown.
+// A fixed time stays put until moved; it is dropped with the process statics.
 class Clock {
  public:
   static DateTime Now();

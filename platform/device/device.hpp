@@ -23,9 +23,9 @@ enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
 //
 // Two kinds of state live here:
 // - the app's identity and its data folder, which the app sets once at start-up and which
-//   survive world teardown;
+//   survive a reset of the statics;
 // - device stand-ins (memory, quality, reachability, sleep timeout, the editor flag, the logs of
-//   opened links and shared texts), which tests drive and which every world teardown resets.
+//   opened links and shared texts), which tests drive and which the statics reset clears.
 class Device {
  public:
   // ---- Files -------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ class Files {
 
   // Test hook: runs after the temporary file is complete and before it replaces the target. A
   // hook that throws stands for the process dying at that moment: the exception propagates and
-  // the target is left as it was. Cleared at every world teardown.
+  // the target is left as it was. Cleared with the process statics.
   static void SetBeforeReplaceHook(std::function<void(const std::filesystem::path& temp)> hook);
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 // - Each key holds one typed value: int, float or string. Reading it as another type gives the
 //   default; setting it as another type replaces it.
 // - Changes live in memory until Save(), or until Device::Quit saves them. Ending the process
-//   without either loses them (a world teardown drops them too, and the next use reads the file).
+//   without either loses them (a reset of the process statics drops them too, and the next use reads the file).
 // - Keys and string values are UTF-8 text: a set with other bytes is refused with an error in the
 //   log and changes nothing, so Save() never meets what it cannot write.
 // - Save() replaces the file atomically: a crash during a save leaves the previous file whole.

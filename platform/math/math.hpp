@@ -43,19 +43,21 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 // Vectors no longer than this have no usable direction.
 inline constexpr float kNormalizeCut = 1e-5f;
+// Vectors whose squared difference is below this are equal.
+inline constexpr float kEqualSquaredCut = 1e-10f;
 
 // ---- Comparisons -------------------------------------------------------------------------
 
 // The engine's vector equality: close enough that gameplay cannot tell them apart.
 inline bool Approximately(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
-  return glm::dot(d, d) < 1e-10f;
+  return glm::dot(d, d) < kEqualSquaredCut;
 }
 inline bool Approximately(Vec2 a, Vec2 b) {
   const Vec2 d = a - b;
-  return glm::dot(d, d) < 1e-10f;
+  return glm::dot(d, d) < kEqualSquaredCut;
 }
-inline bool IsZero(Vec3 v) { return glm::dot(v, v) < 1e-10f; }
+inline bool IsZero(Vec3 v) { return glm::dot(v, v) < kEqualSquaredCut; }
 // Relative for large values, a few ulps near zero.
 bool Approximately(float a, float b);
 // q and -q are the same rotation, so the sign of the dot product is ignored.

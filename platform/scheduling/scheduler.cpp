@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/assert.hpp"
 #include "platform/core/guard.hpp"
 #include "platform/core/log.hpp"
 
@@ -222,6 +223,7 @@ RoutineHandle Scheduler::StartFiber(std::coroutine_handle<> root, detail::FiberP
 
 void Scheduler::Link(std::uint32_t slot) {
   Fiber& f = fibers_[slot];
+  BALLCOURSE_ASSERT(!f.linked && f.id != 0);
   auto [it, inserted] = host_fibers_.try_emplace(f.host_key, slot);
   f.prev = kNone;
   f.next = inserted ? kNone : it->second;
@@ -248,7 +250,10 @@ void Scheduler::Unlink(std::uint32_t slot) {
 }
 
 void Scheduler::Resume(std::uint32_t slot) {
+  // Only a waiting fiber resumes: never a free slot, and never one already on the stack.
+  BALLCOURSE_ASSERT(fibers_[slot].id != 0 && !fibers_[slot].running && !fibers_[slot].stop);
   std::coroutine_handle<> h = fibers_[slot].current;
+  BALLCOURSE_ASSERT(h && !h.done());
   fibers_[slot].running = true;
   fibers_[slot].wait_id = 0;
   h.resume();
@@ -260,6 +265,7 @@ void Scheduler::Resume(std::uint32_t slot) {
 
 void Scheduler::Release(std::uint32_t slot) {
   Fiber& f = fibers_[slot];
+  BALLCOURSE_ASSERT(f.id != 0 && !f.running && live_fibers_ > 0);
   Unlink(slot);
   std::coroutine_handle<> root = f.root;
   std::shared_ptr<detail::CompletionState> done = std::move(f.done);

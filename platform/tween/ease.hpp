@@ -25,7 +25,7 @@ namespace tween {
 float Evaluate(Ease ease, float t);
 
 // The project's default ease, used by every tween that is given none. OutQuad unless set; it
-// goes back to OutQuad whenever the process statics are reset (every world teardown).
+// goes back to OutQuad whenever the process statics are reset (by the owner of the run).
 void SetDefaultEase(Ease ease);
 Ease DefaultEase();
 

@@ -36,6 +36,7 @@ TEST(BallSteeringTest, OnlySwipesLongerThanEightyPixelsPushAndThenAllPushTheSame
   };
   float fullSpeed = -1.0f;
   for (const Case& c : {Case{300.0f, true}, Case{80.0f, false}, Case{80.1f, true}}) {
+    platform::StaticsOwner run;  // each case a run of its own
     platform::World world;
     SwipeBallRig rig(world);
     rig.mover->m_UseTorque = false;
@@ -67,6 +68,7 @@ TEST(BallSteeringTest, TheSwipeSteersRelativeToTheCameraFlattenedOrAlongWorldAxe
       {std::nullopt, {-200, 0}, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
+    platform::StaticsOwner run;  // each case a run of its own
     platform::World world;
     SwipeBallRig rig(world, c.cameraYaw);
     rig.mover->m_UseTorque = false;
@@ -82,6 +84,7 @@ TEST(BallSteeringTest, TheSwipeSteersRelativeToTheCameraFlattenedOrAlongWorldAxe
 // Without the mend a cancelled touch would keep its offset, and the ball its push.
 TEST(BallSteeringTest, LiftingOrCancellingTheTouchEndsThePush) {
   for (bool cancel : {false, true}) {
+    platform::StaticsOwner run;  // each case a run of its own
     platform::World world;
     SwipeBallRig rig(world);
     rig.mover->m_UseTorque = false;
@@ -237,6 +240,7 @@ TEST(BallRollTest, AHeldSwipeRollsTheBallAcrossAFloorTheWayTheCameraSees) {
     Vec3 direction;
   };
   for (const Case& c : {Case{90.0f, {0, 300}, {1, 0, 0}}, Case{0.0f, {-300, 0}, {-1, 0, 0}}}) {
+    platform::StaticsOwner run;  // each case a run of its own
     platform::World world;
     platform::SceneObject& floor = world.CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});

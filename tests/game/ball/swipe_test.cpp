@@ -30,6 +30,7 @@ struct Swiper {
     for (std::int64_t f = 2; f <= last; ++f) input.At(f).TouchMove(0, {10.0f * static_cast<float>(f - 1), 0});
   }
 
+  platform::StaticsOwner run;  // goes last: OnSwipe still holds this swiper's handler
   LogCapture log;
   std::vector<Vec2> reports;
   platform::World world;

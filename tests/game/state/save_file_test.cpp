@@ -36,7 +36,6 @@ class SaveFileTest : public ::testing::Test {
   nlohmann::ordered_json FileJson() { return nlohmann::ordered_json::parse(FileText()); }
 
   platform::TempDataDir dir;
-  platform::World world;  // its teardown resets the statics
 };
 
 TEST_F(SaveFileTest, FirstStartCreatesTheFileWithTheDefaultsAndTheirHash) {

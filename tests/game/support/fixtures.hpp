@@ -21,6 +21,7 @@
 #include "game/state/save_data.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"

@@ -116,11 +116,18 @@ TEST(LoadHooksTest, HooksRunBeforeTheFirstSceneAndFailuresAreContained) {
   EXPECT_EQ(log.Count(LogLevel::Error, "hook failed"), 1);
 }
 
-TEST(StaticsTest, WorldTeardownResetsRegisteredStatics) {
+// The owner of the run resets the statics; a world's teardown leaves them to the worlds still
+// living.
+TEST(StaticsTest, TheRunResetsRegisteredStaticsAndAWorldTeardownDoesNot) {
   static int counter = 0;
   static StaticReset reset([] { counter = 0; });
-  counter = 5;
-  { World world; }
+  {
+    StaticsOwner run;
+    counter = 5;
+    World other;
+    { World world; }
+    EXPECT_EQ(counter, 5);
+  }
   EXPECT_EQ(counter, 0);
 }
 

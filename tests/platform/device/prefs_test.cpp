@@ -198,14 +198,16 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsRefusedWhenSetAndSavesGoOn) {
   EXPECT_EQ(Prefs::GetString("LastClaimedDate"), "2026-01-01 00:00:00");
 }
 
-TEST_F(PrefsTest, WorldTeardownDropsUnsavedValuesAndQuitSavesThem) {
+TEST_F(PrefsTest, TheEndOfARunDropsUnsavedValuesAndQuitSavesThem) {
   {
+    StaticsOwner run;
     World world;
     Prefs::SetInt("Consent", 1);
   }
   EXPECT_FALSE(Prefs::HasKey("Consent"));
 
   {
+    StaticsOwner run;
     World world;
     Prefs::SetInt("Consent", 1);
     Device::Quit(world);

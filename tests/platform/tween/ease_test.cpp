@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/tween/ease.hpp"
 
@@ -70,9 +71,10 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
   }
 }
 
-TEST(EaseTest, DefaultIsOutQuadAndResetsWithTheWorld) {
+TEST(EaseTest, DefaultIsOutQuadAndResetsWithTheRun) {
   EXPECT_EQ(tween::DefaultEase(), Ease::OutQuad);
   {
+    StaticsOwner run;
     World world;
     tween::SetDefaultEase(Ease::InBack);
     EXPECT_EQ(tween::DefaultEase(), Ease::InBack);

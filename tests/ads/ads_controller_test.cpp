@@ -34,7 +34,7 @@ struct FakeApplovin : ApplovinAd {
   void InitializeBannerAds() override { Note("InitializeBannerAds"); }
   void HideBanner() override {
     Note("HideBanner");
-    ApplovinAd::HideBanner();
+    AdsController::Instance->isApplovinBannerShowing = false;
   }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override { Note("ShowInterstitial"); }
@@ -54,6 +54,7 @@ struct FakeGam : GAMAdController {
   Calls* calls = nullptr;
   bool interstitial = false, rewarded = false, app_open = false;
   void Note(const char* what) { calls->push_back(std::string("gam.") + what); }
+  void OnCreated() override {}  // no SDK: the facade alone is under test
   void InitializeAdNetwork() override { Note("Init"); }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override { Note("ShowInterstitial"); }
@@ -68,7 +69,7 @@ struct FakeGam : GAMAdController {
   void ShowAppOpenAd() override { Note("ShowAppOpen"); }
   void HideBannerAd() override {
     Note("HideBannerAd");
-    GAMAdController::HideBannerAd();
+    AdsController::Instance->isGAMBannerShowing = false;
   }
 };
 

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "ads/ads_controller.hpp"
-#include "game/state/save_data.hpp"
+#include "ads/adapter_support.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/scheduling/scheduler.hpp"
@@ -16,12 +15,8 @@ namespace {
 using platform::sdk::AdInfo;
 using platform::sdk::ErrorInfo;
 
-AdsController& Facade() { return *AdsController::Instance; }
-
-bool AdsRemoved() {
-  const SaveData* save = SaveData::Instance.get();
-  return save != nullptr && save->removeAds;
-}
+using adapter_support::AdsRemoved;
+using adapter_support::Facade;
 
 bool BannerShowing() { return Facade().isApplovinBannerShowing || Facade().isGAMBannerShowing; }
 

@@ -3,8 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "ads/ads_controller.hpp"
-#include "game/state/save_data.hpp"
+#include "ads/adapter_support.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scheduling/waits.hpp"
 
@@ -15,14 +14,59 @@ using platform::sdk::AdError;
 using platform::sdk::AdFormat;
 using platform::sdk::FullScreenAd;
 
-AdsController& Facade() { return *AdsController::Instance; }
-
-bool AdsRemoved() {
-  const SaveData* save = SaveData::Instance.get();
-  return save != nullptr && save->removeAds;
-}
+using adapter_support::AdsRemoved;
+using adapter_support::Facade;
 
 }  // namespace
+
+// What the three full-screen formats log, and at which level their load errors go.
+struct GAMAdController::FullScreenKind {
+  AdFormat format;
+  std::shared_ptr<FullScreenAd> GAMAdController::*held;
+  const char* name;  // "Interstitial", "Rewarded", "App open"
+  const char* lower;
+  const char* unexpected;
+  platform::LogLevel errorLevel;
+};
+
+const GAMAdController::FullScreenKind GAMAdController::kInterstitial{
+    AdFormat::Interstitial, &GAMAdController::_interstitialAd, "Interstitial", "interstitial",
+    "Unexpected error: Interstitial load event fired with null ad and null error.", platform::LogLevel::Error};
+const GAMAdController::FullScreenKind GAMAdController::kRewarded{
+    AdFormat::Rewarded, &GAMAdController::_rewardedAd, "Rewarded", "rewarded",
+    "Unexpected error: Rewarded load event fired with null ad and null error.", platform::LogLevel::Info};
+const GAMAdController::FullScreenKind GAMAdController::kAppOpen{
+    AdFormat::AppOpen, &GAMAdController::_appOpenAd, "App open", "app open",
+    "Unexpected error: App open ad load event fired with  null ad and null error.", platform::LogLevel::Info};
+
+void GAMAdController::RequestLoad(const FullScreenKind& kind, const std::string& ad_unit,
+                                  void (*on_held)(GAMAdController&, FullScreenAd&)) {
+  Log::Info(std::string("Loading ") + kind.lower + " ad.");
+  platform::Ref<GAMAdController> self(*this);
+  Sdk().Load(kind.format, ad_unit, {}, [self, &kind, on_held](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+    GAMAdController* me = self.get();
+    if (me == nullptr) return;
+    if (error) {
+      Log::Write(kind.errorLevel, std::string(kind.name) + " ad failed to load an ad with error : " + error->ToString());
+      return;
+    }
+    if (!ad) {
+      Log::Write(kind.errorLevel, kind.unexpected);
+      return;
+    }
+    Log::Info(std::string(kind.name) + " ad loaded with response : " + ad->GetResponseInfo());
+    me->*kind.held = ad;
+    on_held(*me, *ad);
+  });
+}
+
+void GAMAdController::DestroyHeld(const FullScreenKind& kind) {
+  std::shared_ptr<FullScreenAd>& held = this->*kind.held;
+  if (!held) return;
+  Log::Info(std::string("Destroying ") + kind.lower + " ad.");
+  held->Destroy();
+  held = nullptr;
+}
 
 void GAMAdController::OnCreated() { Sdk().appStateChanged.Add(*this, &GAMAdController::OnAppStateChanged); }
 
@@ -93,25 +137,10 @@ void GAMAdController::LoadInterstitialAd() {
     if (_interstitialAd->CanShowAd()) return;
     DestroyInterstitialAd();
   }
-  Log::Info("Loading interstitial ad.");
-  platform::Ref<GAMAdController> self(*this);
-  Sdk().Load(AdFormat::Interstitial, InterstitialId, {},
-             [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-               GAMAdController* me = self.get();
-               if (me == nullptr) return;
-               if (error) {
-                 Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
-                 return;
-               }
-               if (!ad) {
-                 Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
-                 return;
-               }
-               Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo());
-               me->_interstitialAd = ad;
-               ad->fullScreenClosed.Add(*me, [me] { me->Post(&GAMAdController::InterstitialClosed); });
-               ad->fullScreenFailed.Add(*me, [me](const AdError&) { me->Post(&GAMAdController::InterstitialClosed); });
-             });
+  RequestLoad(kInterstitial, InterstitialId, [](GAMAdController& me, FullScreenAd& ad) {
+    ad.fullScreenClosed.Add(me, [&me] { me.Post(&GAMAdController::InterstitialClosed); });
+    ad.fullScreenFailed.Add(me, [&me](const AdError&) { me.Post(&GAMAdController::InterstitialClosed); });
+  });
 }
 
 void GAMAdController::InterstitialClosed() {
@@ -129,12 +158,7 @@ void GAMAdController::ShowInterstitialAd() {
   }
 }
 
-void GAMAdController::DestroyInterstitialAd() {
-  if (!_interstitialAd) return;
-  Log::Info("Destroying interstitial ad.");
-  _interstitialAd->Destroy();
-  _interstitialAd = nullptr;
-}
+void GAMAdController::DestroyInterstitialAd() { DestroyHeld(kInterstitial); }
 
 // ---- Rewarded ------------------------------------------------------------------------------
 
@@ -142,28 +166,12 @@ bool GAMAdController::IsRewardedLoaded() { return _rewardedAd && _rewardedAd->Ca
 
 void GAMAdController::LoadRewardedAd() {
   if (_rewardedAd) DestroyRewardedAd();
-  Log::Info("Loading rewarded ad.");
-  platform::Ref<GAMAdController> self(*this);
-  Sdk().Load(AdFormat::Rewarded, RewardedId, {}, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-    GAMAdController* me = self.get();
-    if (me == nullptr) return;
-    if (error) {
-      Log::Info("Rewarded ad failed to load an ad with error : " + error->ToString());
-      return;
-    }
-    if (!ad) {
-      Log::Info("Unexpected error: Rewarded load event fired with null ad and null error.");
-      return;
-    }
-    Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
-    me->_rewardedAd = ad;
-    ad->fullScreenClosed.Add(*me, [me] { me->Post(&GAMAdController::RewardedClosed); });
-    ad->fullScreenFailed.Add(*me, [me](const AdError& failure) {
-      const std::string text = failure.ToString();
-      platform::Ref<GAMAdController> adapter(*me);
+  RequestLoad(kRewarded, RewardedId, [](GAMAdController& me, FullScreenAd& ad) {
+    ad.fullScreenClosed.Add(me, [&me] { me.Post(&GAMAdController::RewardedClosed); });
+    ad.fullScreenFailed.Add(me, [&me](const AdError& failure) {
       // A video that never opened pays nothing; the reward slot waits for one that shows.
-      me->ExecuteThread([adapter, text] {
-        if (adapter.get() == nullptr) return;
+      me.ExecuteThread([self = platform::Ref<GAMAdController>(me), text = failure.ToString()] {
+        if (self.get() == nullptr) return;
         Facade().LoadVideoAds();
         Facade().LoadInterstitialAds();
         Log::Info("Rewarded ad failed to open full screen content with error : " + text);
@@ -189,12 +197,7 @@ void GAMAdController::ShowRewardedAd() {
   }
 }
 
-void GAMAdController::DestroyRewardedAd() {
-  if (!_rewardedAd) return;
-  Log::Info("Destroying rewarded ad.");
-  _rewardedAd->Destroy();
-  _rewardedAd = nullptr;
-}
+void GAMAdController::DestroyRewardedAd() { DestroyHeld(kRewarded); }
 
 // ---- App-open ------------------------------------------------------------------------------
 
@@ -202,24 +205,10 @@ bool GAMAdController::IsAppOpenLoaded() { return _appOpenAd && _appOpenAd->CanSh
 
 void GAMAdController::LoadAppOpenAd() {
   if (_appOpenAd) DestroyAppOpenAd();
-  Log::Info("Loading app open ad.");
-  platform::Ref<GAMAdController> self(*this);
-  Sdk().Load(AdFormat::AppOpen, AppOpenId, {}, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-    GAMAdController* me = self.get();
-    if (me == nullptr) return;
-    if (error) {
-      Log::Info("App open ad failed to load an ad with error : " + error->ToString());
-      return;
-    }
-    if (!ad) {
-      Log::Info("Unexpected error: App open ad load event fired with  null ad and null error.");
-      return;
-    }
-    Log::Info("App open ad loaded with response : " + ad->GetResponseInfo());
-    me->_appOpenAd = ad;
-    me->_expireTime = platform::Clock::Now().AddSeconds(TIMEOUT);
-    ad->fullScreenClosed.Add(*me, [me] { me->Post(&GAMAdController::AppOpenClosed); });
-    ad->fullScreenFailed.Add(*me, [me](const AdError&) { me->Post(&GAMAdController::AppOpenClosed); });
+  RequestLoad(kAppOpen, AppOpenId, [](GAMAdController& me, FullScreenAd& ad) {
+    me._expireTime = platform::Clock::Now().AddSeconds(TIMEOUT);
+    ad.fullScreenClosed.Add(me, [&me] { me.Post(&GAMAdController::AppOpenClosed); });
+    ad.fullScreenFailed.Add(me, [&me](const AdError&) { me.Post(&GAMAdController::AppOpenClosed); });
   });
 }
 
@@ -239,12 +228,7 @@ void GAMAdController::ShowAppOpenAd() {
   }
 }
 
-void GAMAdController::DestroyAppOpenAd() {
-  if (!_appOpenAd) return;
-  Log::Info("Destroying app open ad.");
-  _appOpenAd->Destroy();
-  _appOpenAd = nullptr;
-}
+void GAMAdController::DestroyAppOpenAd() { DestroyHeld(kAppOpen); }
 
 void GAMAdController::OnAppStateChanged(platform::sdk::AppState state) {
   Log::Info("App State changed to : " + std::string(platform::sdk::ToString(state)));

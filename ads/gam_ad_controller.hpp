@@ -71,6 +71,14 @@ class GAMAdController : public platform::Behaviour {
   platform::Routine LoadAds();
   // Runs `step` on this adapter from the executor, unless the adapter is gone by then.
   void Post(void (GAMAdController::*step)());
+  struct FullScreenKind;
+  static const FullScreenKind kInterstitial;
+  static const FullScreenKind kRewarded;
+  static const FullScreenKind kAppOpen;
+  // Asks the SDK for an ad; a loaded one is held and handed to `on_held` to subscribe its events.
+  void RequestLoad(const FullScreenKind& kind, const std::string& ad_unit,
+                   void (*on_held)(GAMAdController&, platform::sdk::FullScreenAd&));
+  void DestroyHeld(const FullScreenKind& kind);
   void InterstitialClosed();
   void RewardedClosed();
   void AppOpenClosed();

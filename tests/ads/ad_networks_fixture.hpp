@@ -13,6 +13,18 @@
 #include "platform/sdk/mediation.hpp"
 #include "platform/sdk/test_ad_screen.hpp"
 
+// The facade's three screen objects, hidden, under its root.
+inline void AddFacadeScreens(platform::World& world, platform::SceneObject& root, AdsController& ads) {
+  auto screen = [&](const char* name) {
+    platform::SceneObject& o = world.CreateObject(name, &root.transform());
+    o.SetActive(false);
+    return platform::Ref<platform::SceneObject>(o);
+  };
+  ads.bannerSafeArea = screen("BannerSafeArea");
+  ads.noInternetPanel = screen("NoInternetPanel");
+  ads.adLoadingImage = screen("AdLoading");
+}
+
 // The facade with both real adapters on their SDK stand-ins, as the template wires them.
 class AdNetworksTest : public ::testing::Test {
  protected:
@@ -40,14 +52,7 @@ class AdNetworksTest : public ::testing::Test {
     gam->NativeId = "g-native";
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
-    auto screen = [&](const char* name) {
-      platform::SceneObject& o = world.CreateObject(name, &root.transform());
-      o.SetActive(false);
-      return platform::Ref<platform::SceneObject>(o);
-    };
-    ads->bannerSafeArea = screen("BannerSafeArea");
-    ads->noInternetPanel = screen("NoInternetPanel");
-    ads->adLoadingImage = screen("AdLoading");
+    AddFacadeScreens(world, root, *ads);
   }
 
   platform::sdk::MediationSdk& med() { return platform::sdk::MediationSdk::Of(world); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_networks_fixture.hpp"
 #include "ads/ads_controller.hpp"
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
@@ -85,14 +86,7 @@ class AdsControllerTest : public ::testing::Test {
     applovin->calls = gam->calls = &calls;
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
-    auto screen = [&](const char* name) {
-      platform::SceneObject& o = world.CreateObject(name, &root.transform());
-      o.SetActive(false);
-      return platform::Ref<platform::SceneObject>(o);
-    };
-    ads->bannerSafeArea = screen("BannerSafeArea");
-    ads->noInternetPanel = screen("NoInternetPanel");
-    ads->adLoadingImage = screen("AdLoading");
+    AddFacadeScreens(world, root, *ads);
   }
   bool Overlay() const { return ads->adLoadingImage->activeSelf(); }
   Calls Take() { return std::exchange(calls, {}); }

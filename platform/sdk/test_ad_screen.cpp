@@ -5,24 +5,15 @@
 #include <utility>
 
 #include "platform/scheduling/waits.hpp"
+#include "platform/sdk/standin_ui.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace platform::sdk {
 namespace {
 
-Text& AddText(Transform& parent, std::string name, std::string text, int size, Vec2 position, Vec2 box) {
-  SceneObject& o = CreateUiObject(parent, std::move(name));
-  UiRect* rect = o.GetComponent<UiRect>();
-  rect->SetSize(box);
-  rect->SetAnchoredPosition(position);
-  Text& label = o.AddComponent<Text>();
-  label.text = std::move(text);
-  label.fontSize = size;
-  label.alignment = TextAnchor::MiddleCenter;
-  label.raycastTarget = false;
-  return label;
-}
+using detail::AddButton;
+using detail::AddLabel;
 
 void Build(SceneObject& root, TestAdScreen& screen) {
   // Banner first: the full-screen panel, later in the hierarchy, covers it.
@@ -33,27 +24,19 @@ void Build(SceneObject& root, TestAdScreen& screen) {
   strip_rect->SetSizeDelta(Vec2(0, TestAdScreen::kBannerHeight));
   strip_rect->SetAnchoredPosition(Vec2(0, 0));
   strip.AddComponent<Image>().color = Color{0.85f, 0.85f, 0.2f, 1.0f};
-  screen.bannerText = AddText(strip.transform(), "Label", "Test banner", 48, Vec2(0, 0), Vec2(1000, 120));
+  screen.bannerText = AddLabel(strip.transform(), "Label", "Test banner", 48, Vec2(0, 0), Vec2(1000, 120));
   strip.SetActive(false);
   screen.bannerStrip = strip;
 
   SceneObject& panel = CreateUiObject(root.transform(), "TestAdPanel");
   panel.GetComponent<UiRect>()->Stretch();
   panel.AddComponent<Image>().color = Color{0.1f, 0.12f, 0.3f, 1.0f};  // blocks taps beneath it
-  AddText(panel.transform(), "Heading", "Test ad", 110, Vec2(0, 300), Vec2(1000, 160));
-  screen.titleText = AddText(panel.transform(), "Title", "", 56, Vec2(0, 120), Vec2(1000, 120));
-  screen.countdownText = AddText(panel.transform(), "Countdown", "", 56, Vec2(0, -60), Vec2(1000, 120));
+  AddLabel(panel.transform(), "Heading", "Test ad", 110, Vec2(0, 300), Vec2(1000, 160));
+  screen.titleText = AddLabel(panel.transform(), "Title", "", 56, Vec2(0, 120), Vec2(1000, 120));
+  screen.countdownText = AddLabel(panel.transform(), "Countdown", "", 56, Vec2(0, -60), Vec2(1000, 120));
 
-  SceneObject& close = CreateUiObject(panel.transform(), "CloseButton");
-  UiRect* close_rect = close.GetComponent<UiRect>();
-  close_rect->SetSize(Vec2(420, 150));
-  close_rect->SetAnchoredPosition(Vec2(0, -400));
-  Image& face = close.AddComponent<Image>();
-  face.color = Color{0.95f, 0.95f, 0.95f, 1.0f};
-  Button& button = close.AddComponent<Button>();
-  button.targetGraphic = face;
-  button.onClick.AddCall(screen, "Close");
-  AddText(close.transform(), "Caption", "Close", 64, Vec2(0, 0), Vec2(420, 150)).color = Color::Black();
+  Button& button = AddButton(panel.transform(), "CloseButton", "Close", Vec2(0, -400), Vec2(420, 150),
+                             Color{0.95f, 0.95f, 0.95f, 1.0f}, [&screen] { screen.Close(); });
   screen.closeButton = button;
   panel.SetActive(false);
   screen.panel = panel;
@@ -68,11 +51,6 @@ TestAdScreen& TestAdScreen::Of(World& world) {
   TestAdScreen& screen = root.AddComponent<TestAdScreen>();
   Build(root, screen);
   return screen;
-}
-
-const MethodTable* TestAdScreen::Methods() const {
-  static const MethodTable table{{"Close", Bind(&TestAdScreen::Close)}};
-  return &table;
 }
 
 bool TestAdScreen::ShowFullScreen(std::string title, float countdown, std::function<void()> on_countdown_done,

@@ -46,8 +46,6 @@ class TestAdScreen final : public Behaviour {
   Ref<SceneObject> bannerStrip;
   Ref<Text> bannerText;
 
-  const MethodTable* Methods() const override;
-
  private:
   Routine Countdown(float seconds);
 

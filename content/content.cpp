@@ -9,6 +9,7 @@ void RegisterAll() {
     RegisterAdsTemplate();
     RegisterBootScene();
     RegisterGameScene();
+    RegisterLinksPanel();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -62,7 +62,12 @@ TEST_F(ApplovinAdTest, FailedInterstitialLoadsBackOffAndASuccessResetsTheDelay) 
   med().script().QueueLoads(Format::Interstitial,
                             {Load::Failed(), Load::Failed(), Load::Failed(), Load::Loaded(), Load::Failed()});
   EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 4.82f, 0.03f);  // the start-up's load
-  for (float delay : {2.0f, 4.0f, 8.0f}) EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), delay, 0.03f);
+  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 2.0f, 0.03f);
+  world.time().SetTimeScale(0.0f);  // the delays are game time: a pause holds the retry
+  world.StepFor(10.0f);
+  EXPECT_EQ(med().script().loads(Format::Interstitial), 2);
+  world.time().SetTimeScale(1.0f);
+  for (float delay : {4.0f, 8.0f}) EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), delay, 0.03f);
   world.Step(0.02f);
   ASSERT_TRUE(applovin->IsInterstitialLoaded());
   EXPECT_EQ(applovin->interstitialRetryAttemp, 0);
@@ -103,8 +108,12 @@ TEST_F(ApplovinAdTest, ARewardedVideoPaysAsItStartsShowingAndNeverWhenItFailsToD
   EXPECT_EQ(paid, 1);
   EXPECT_LT(ads->adTimeCounter, 0.05f);  // the time gate restarted
   EXPECT_TRUE(applovin->IsVideoLoaded());  // stays true while the shown video plays
+  med().PayRevenue(Format::Rewarded);
+  med().ClickAd(Format::Rewarded);
+  world.StepFor(platform::sdk::TestAdScreen::kRewardedCountdown);  // the SDK's own reward pays nothing
+  EXPECT_EQ(paid, 1);
   loads = med().script().loads(Format::Rewarded);
-  screen().Close();  // early: still paid once, never again
+  screen().Close();  // still paid once, never again
   world.StepFor(2.0f);
   EXPECT_EQ(paid, 1);
   EXPECT_GE(med().script().loads(Format::Rewarded), loads + 1);

@@ -1,6 +1,7 @@
 // The packed template "AdsController": the facade and both network adapters on the root, and a
 // small UI layer for its three screen objects, all under the root so that marking the root
-// persistent keeps them across scene loads.
+// persistent keeps them across scene loads. The adapters' keys and ad units are settings.
+#include "ads/ad_settings.hpp"
 #include "ads/ads_controller.hpp"
 #include "content/content.hpp"
 #include "content/ui_kit.hpp"
@@ -18,8 +19,13 @@ using platform::Vec2;
 void Build(platform::SceneObject& root) {
   platform::World& world = root.world();
   AdsController& ads = root.AddComponent<AdsController>();
-  ads.applovinAd = root.AddComponent<ApplovinAd>();
-  ads.gamAds = root.AddComponent<GAMAdController>();
+  ApplovinAd& applovin = root.AddComponent<ApplovinAd>();
+  GAMAdController& gam = root.AddComponent<GAMAdController>();
+  const AdSettings settings = LoadAdSettings();
+  settings.ApplyTo(applovin);
+  settings.ApplyTo(gam);
+  ads.applovinAd = applovin;
+  ads.gamAds = gam;
 
   // Above the game's own screens: the overlay must cover them.
   platform::SceneObject& canvas = platform::CreateCanvas(world, "AdsCanvas", 100);

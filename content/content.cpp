@@ -10,6 +10,7 @@ void RegisterAll() {
     RegisterAdsTemplate();
     RegisterBootScene();
     RegisterGameScene();
+    RegisterLinksPanel();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_networks_fixture.hpp"
 #include "ads/ads_controller.hpp"
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
@@ -34,7 +35,7 @@ struct FakeApplovin : ApplovinAd {
   void InitializeBannerAds() override { Note("InitializeBannerAds"); }
   void HideBanner() override {
     Note("HideBanner");
-    ApplovinAd::HideBanner();
+    AdsController::Instance->isApplovinBannerShowing = false;
   }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override {
@@ -57,6 +58,7 @@ struct FakeGam : GAMAdController {
   Calls* calls = nullptr;
   bool interstitial = false, rewarded = false, app_open = false;
   void Note(const char* what) { calls->push_back(std::string("gam.") + what); }
+  void OnCreated() override {}  // no SDK: the facade alone is under test
   void InitializeAdNetwork() override { Note("Init"); }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override { Note("ShowInterstitial"); }
@@ -71,7 +73,7 @@ struct FakeGam : GAMAdController {
   void ShowAppOpenAd() override { Note("ShowAppOpen"); }
   void HideBannerAd() override {
     Note("HideBannerAd");
-    GAMAdController::HideBannerAd();
+    AdsController::Instance->isGAMBannerShowing = false;
   }
 };
 
@@ -87,14 +89,7 @@ class AdsControllerTest : public ::testing::Test {
     applovin->calls = gam->calls = &calls;
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
-    auto screen = [&](const char* name) {
-      platform::SceneObject& o = world.CreateObject(name, &root.transform());
-      o.SetActive(false);
-      return platform::Ref<platform::SceneObject>(o);
-    };
-    ads->bannerSafeArea = screen("BannerSafeArea");
-    ads->noInternetPanel = screen("NoInternetPanel");
-    ads->adLoadingImage = screen("AdLoading");
+    AddFacadeScreens(world, root, *ads);
   }
   bool Overlay() const { return ads->adLoadingImage->activeSelf(); }
   Calls Take() { return std::exchange(calls, {}); }

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ads/ads_controller.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/device/temp_data_dir.hpp"
+#include "platform/sdk/test_ad_screen.hpp"
 
 namespace {
 
 TEST(AdsTemplateTest, HoldsTheFacadeItsAdaptersAndTheHiddenScreens) {
   content::RegisterAll();
   content::RegisterAll();  // idempotent
+  platform::TempDataDir data_dir;
+  std::ofstream(data_dir.File("ads_settings.json"))
+      << R"({"ApplovinAd": {"videoAdUnitId": "video-unit"}, "GAMAdController": {"testAds": true}})";
   platform::World world;
   SaveData::Instance = std::make_shared<SaveData>();
   auto tmpl = platform::Resources::Load<platform::Template>("AdsController");
@@ -27,15 +34,21 @@ TEST(AdsTemplateTest, HoldsTheFacadeItsAdaptersAndTheHiddenScreens) {
     EXPECT_TRUE((*screen)->transform().IsChildOf(root.transform()));
   }
 
-  // With no SDK behind the adapters, nothing is ever ready: requests show the overlay and pay nothing.
+  // The adapters carry the settings and reach their stand-ins: a rewarded request shows a test ad
+  // that pays when it closes.
+  EXPECT_EQ(ads->applovinAd->videoAdUnitId, "video-unit");
+  EXPECT_TRUE(ads->gamAds->testAds);
   world.StepFor(6.0f);
   bool paid = false;
   ads->onRewardedVideoAdCompleted = [&] { paid = true; };
   ads->ShowRewardedAd();
   EXPECT_TRUE(ads->adLoadingImage->activeSelf());
+  auto& screen = platform::sdk::TestAdScreen::Of(world);
+  ASSERT_TRUE(screen.fullScreenShowing());
+  screen.Close();
   world.StepFor(3.0f);
   EXPECT_FALSE(ads->adLoadingImage->activeSelf());
-  EXPECT_FALSE(paid);
+  EXPECT_TRUE(paid);
 }
 
 }  // namespace

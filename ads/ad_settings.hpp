@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ApplovinAd;
+class GAMAdController;
+
+// The account values of the two ad networks: the SDK key and the ad units. They are never
+// written into the code: they come from a JSON file and the environment, which wins.
+//
+// The file: $BALLCOURSE_ADS_CONFIG, else "ads_settings.json" in the data folder, shaped
+//   {"ApplovinAd": {"applovinSdkKey": "...", "appOpenAdUnitId": "...", "bannerAdUnitId": "...",
+//                   "interstitialAdUnitId": "...", "videoAdUnitId": "..."},
+//    "GAMAdController": {"testAds": true, "AppId": "...", "BannerId": "...", "InterstitialId": "...",
+//                        "RewardedId": "...", "AppOpenId": "...", "NativeId": "..."}}
+// A missing file is no settings; a malformed one is ignored with a warning. Values are never
+// logged.
+struct AdSettings {
+  std::string applovinSdkKey;
+  std::string appOpenAdUnitId;
+  std::string bannerAdUnitId;
+  std::string interstitialAdUnitId;
+  std::string videoAdUnitId;
+
+  bool testAds = false;
+  std::string AppId;
+  std::string BannerId;
+  std::string InterstitialId;
+  std::string RewardedId;
+  std::string AppOpenId;
+  std::string NativeId;
+
+  void ApplyTo(ApplovinAd& applovin) const;
+  void ApplyTo(GAMAdController& gam) const;
+};
+
+// The key the mediation SDK accepts: 86 letters, digits and '-'.
+bool IsWellFormedSdkKey(const std::string& key);
+
+using EnvLookup = std::function<const char*(const char* name)>;
+// Reads `path` (may be missing), then the environment overrides.
+AdSettings ReadAdSettings(const std::string& path, const EnvLookup& env);
+// The app's settings: the file named above and the process environment.
+AdSettings LoadAdSettings();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/scheduling/routine.hpp"
+#include "platform/sdk/mediation.hpp"
+
+// Drives the ad-mediation SDK: the game's only banners, and interstitials, rewarded videos and
+// app-open ads, with failed interstitial and rewarded loads retried after 2, 4, ... 64 s of game
+// time. Reports back to the facade: it pays a rewarded video as it starts showing, restarts the
+// interstitial time gate and brings the banner back after an app-open ad. Its operations are
+// virtual so that the facade's tests can stand in for it.
+class ApplovinAd : public platform::Behaviour {
+ public:
+  // Per-object values; the template fills them from the ads settings.
+  std::string applovinSdkKey;
+  std::string appOpenAdUnitId;
+  std::string bannerAdUnitId;
+  std::string interstitialAdUnitId;
+  std::string videoAdUnitId;
+
+  bool sdkInitialized = false;
+  bool isBannerLoaded = false;  // nothing clears it
+  bool interstialLoaded = false;
+  int interstitialRetryAttemp = 0;
+  bool isVideoAdLoaded = false;
+  int retryAttempt = 0;
+
+  // Begins the start-up routine: the SDK, then the interstitial and rewarded formats.
+  virtual void InitializeAndLoadApplovin();
+  virtual bool isBannerLoadedApplovin() { return isBannerLoaded; }
+  virtual void ShowBanner();
+  virtual void InitializeBannerAds();
+  virtual void HideBanner();
+  virtual bool IsInterstitialLoaded() { return interstialLoaded; }
+  virtual void ShowInterstitialAd();
+  virtual void LoadInterstitial();
+  virtual bool IsVideoLoaded() { return isVideoAdLoaded; }
+  virtual void ShowRewardedAd();
+  virtual void LoadRewardedAd();
+  virtual bool IsAppOpenLoaded();
+  // Shows a ready app-open ad, or asks for one, only while the player has consented.
+  virtual void ShowAppOpen();
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const platform::sdk::AdInfo& adInfo);
+
+  void InitializeInterstitialAds();
+  void InitializeRewardedAds();
+
+  const platform::MethodTable* Methods() const override;
+
+ private:
+  platform::sdk::MediationSdk& Sdk() { return platform::sdk::MediationSdk::Of(world()); }
+  platform::Routine Init();
+  void InitializeSdk();
+  void OnSdkInitialized();
+
+  // Set the first time each group of handlers is subscribed, so none is ever added twice.
+  bool init_handler_subscribed_ = false;
+  bool app_open_handler_subscribed_ = false;
+  bool banner_handlers_subscribed_ = false;
+};

@@ -2,6 +2,7 @@
 
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scheduling/scheduler.hpp"
@@ -10,7 +11,7 @@
 platform::Ref<AdsController> AdsController::Instance;
 
 namespace {
-bool AdsRemoved() { return SaveData::Instance->removeAds; }
+bool AdsRemoved() { return platform::Require(SaveData::Instance).removeAds; }
 
 void Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
   if (platform::SceneObject* o = object.get()) o->SetActive(shown);

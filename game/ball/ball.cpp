@@ -4,6 +4,7 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace {
@@ -31,8 +32,7 @@ const platform::MethodTable* Ball::Methods() const {
 }
 
 void Ball::OnFirstFrame() {
-  if (!SaveData::Instance) throw platform::NullReference("SaveData.Instance is not loaded");
-  m_MovePower = SaveData::Instance->ballPower;
+  m_MovePower = platform::Require(SaveData::Instance).ballPower;
   m_Rigidbody = GetComponent<platform::Rigidbody>();
   m_Rigidbody->maxAngularVelocity = m_MaxAngularVelocity;
 }

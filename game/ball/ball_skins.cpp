@@ -2,6 +2,7 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 
 void BallSkins::OnFirstFrame() {
   SetBallSkinInGamePlay();
@@ -13,7 +14,7 @@ void BallSkins::OnDisabled() { GameManager::Instance().onSkinChange.Remove(*this
 void BallSkins::OnDestroyed() { GameManager::Instance().onSkinChange.Remove(*this, &BallSkins::SetBallSkinInGamePlay); }
 
 void BallSkins::SetBallSkinInGamePlay() {
-  const int selected = SaveData::Instance->lastSelectedBall;
+  const int selected = platform::Require(SaveData::Instance).lastSelectedBall;
   for (std::size_t i = 0; i < ballSkins.size(); ++i)
     if (platform::SceneObject* skin = ballSkins[i].get()) skin->SetActive(static_cast<int>(i) == selected);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
@@ -246,24 +247,26 @@ std::string GPDataBase::HashGenerator(const std::string& saveContent) {
 }
 
 void GPDataBase::SaveProgress() {
-  SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-  const std::string text = ToJson(*SaveData::Instance);
+  SaveData& live = platform::Require(SaveData::Instance);
+  live.hashOfSaveData = HashGenerator(SaveObjectJSON());
+  const std::string text = ToJson(live);
   platform::Log::Info(text);
   platform::Files::WriteAllText(GetSavePath(), text);
 }
 
 void GPDataBase::LoadProgress() {
+  SaveData& live = platform::Require(SaveData::Instance);
   const std::string path = GetSavePath();
   if (platform::Files::Exists(path)) {
     // Parsed into a copy first: a half-read or mistyped file never reaches the live record.
     try {
-      FromJson(ReadWholeFile(path), *SaveData::Instance);
+      FromJson(ReadWholeFile(path), live);
     } catch (const std::exception& e) {
       platform::Log::Warning(std::string("Save file could not be read (") + e.what() +
                              "); starting from the default progress.");
       return;
     }
-    if (HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
+    if (HashGenerator(SaveObjectJSON()) != live.hashOfSaveData) {
       SaveData::Instance = std::make_shared<SaveData>();
       DeleteProgress();
       SaveProgress();

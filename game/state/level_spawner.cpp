@@ -4,6 +4,7 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 
 platform::Ref<LevelSpawner> LevelSpawner::Instance;
@@ -13,7 +14,7 @@ void LevelSpawner::OnCreated() {
 }
 
 void LevelSpawner::OnFirstFrame() {
-  SpawnLevel(isDebug ? levelNumberToSpawn : SaveData::Instance->lastSelectedLevel);
+  SpawnLevel(isDebug ? levelNumberToSpawn : platform::Require(SaveData::Instance).lastSelectedLevel);
 }
 
 void LevelSpawner::SpawnLevel(int levelNumberToSpawn_) {

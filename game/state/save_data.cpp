@@ -1,6 +1,7 @@
 #include "game/state/save_data.hpp"
 
 #include "platform/core/statics.hpp"
+#include "platform/core/instance.hpp"
 
 std::shared_ptr<SaveData> SaveData::Instance;
 
@@ -31,7 +32,7 @@ SaveData::SaveData(float ballPower_, int lastSelectedLevel_, float leftPrizeValu
 }
 
 SaveData SaveData::SaveObjectCreator() {
-  const SaveData& s = *Instance;
+  const SaveData& s = platform::Require(Instance);
   return SaveData(s.ballPower, s.lastSelectedLevel, s.leftPrizeValue, s.rightPrizeValue, s.key, s.magnet, s.coins,
                   s.volume, s.removeAds, s.lastSelectedBall, s.lastSelectedSkyBoxTextures, s.lastSelectedRoadTextures,
                   s.balls, s.skyBoxes, s.roadTextures);

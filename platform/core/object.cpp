@@ -35,8 +35,14 @@ detail::Tracker* Object::tracker() {
   return tracker_;
 }
 
-std::string Object::TypeName() const {
-  const char* mangled = typeid(*this).name();
+std::string Object::TypeName() const { return detail::TypeNameOf(typeid(*this)); }
+
+std::string Object::ToString() const { return GetName() + " (" + TypeName() + ")"; }
+
+namespace detail {
+
+std::string TypeNameOf(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -52,7 +58,11 @@ std::string Object::TypeName() const {
   return full.substr(cut);
 }
 
-std::string Object::ToString() const { return GetName() + " (" + TypeName() + ")"; }
+void ThrowMissingInstance(const std::type_info& type) {
+  throw NullReference(TypeNameOf(type) + ".Instance is missing");
+}
+
+}  // namespace detail
 
 }  // namespace platform
 

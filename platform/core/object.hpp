@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace platform {
@@ -16,10 +17,13 @@ class Object;
 class NullReference : public std::runtime_error {
  public:
   explicit NullReference(const char* what) : std::runtime_error(what) {}
+  explicit NullReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 namespace detail {
 [[noreturn]] void ThrowNullReference();
+// A type's name without namespaces ("Ball", "Transform").
+std::string TypeNameOf(const std::type_info& type);
 
 // Shared between an object and the handles that point at it. The object clears `target` when it
 // dies; the block itself lives until the last handle lets go. Single-threaded by design.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "recorder.hpp"
@@ -259,6 +263,31 @@ TEST(RefTest, ReachingThroughAMissingHandleThrowsInsteadOfCrashing) {
   r.on_frame = [&](testing::Recorder&) { never_set->SetPosition({1, 2, 3}); };
   world.Step(0.02f);  // the failure ends that step only
   EXPECT_EQ(log.Count(LogLevel::Error, "null reference"), 1);
+}
+
+struct Hub : Behaviour {};
+
+TEST(RequireTest, ReachesAPresentSingletonAndNamesAMissingOne) {
+  World world;
+  Ref<Hub> ref;
+  std::shared_ptr<int> shared;
+  auto message = [](auto&& reach) {
+    try {
+      reach();
+    } catch (const NullReference& e) {
+      return std::string(e.what());
+    }
+    return std::string("no throw");
+  };
+  EXPECT_EQ(message([&] { Require(ref); }), "Hub.Instance is missing");
+  EXPECT_EQ(message([&] { Require(shared); }), "int.Instance is missing");
+  Hub& hub = world.CreateObject("hub").AddComponent<Hub>();
+  ref = hub;
+  shared = std::make_shared<int>(7);
+  EXPECT_EQ(&Require(ref), &hub);
+  EXPECT_EQ(Require(shared), 7);
+  world.DestroyImmediate(hub.gameObject());
+  EXPECT_THROW(Require(ref), NullReference);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/economy/key_bar.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"
@@ -56,4 +57,4 @@ void CoinTween::Animate() {
   });
 }
 
-void CoinBar::OnFrame() { coinText->text = std::to_string(SaveData::Instance->coins); }
+void CoinBar::OnFrame() { coinText->text = std::to_string(platform::Require(SaveData::Instance).coins); }

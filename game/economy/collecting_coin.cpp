@@ -6,6 +6,7 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -51,7 +52,7 @@ Task<> CollectingCoin::MoveCoinTask(Ref<SceneObject> coinInstance) {
 Task<> CollectingCoin::ReactToCollectionCoin() { return ReactOf(Ref<CollectingCoin>(this)); }
 
 void CollectingCoin::SetCoin(int value) {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = platform::Require(SaveData::Instance);
   save.coins += value;
   coin = save.coins;
   _coinText->text = std::to_string(coin);

@@ -4,6 +4,7 @@
 
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 
 platform::Ref<KeyBar> KeyBar::Instance;
@@ -18,7 +19,7 @@ void KeyBar::OnFirstFrame() {
 }
 
 void KeyBar::AddKey() {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = platform::Require(SaveData::Instance);
   ++save.key;
   ++_keys;
   if (_keys > 3) {
@@ -29,7 +30,7 @@ void KeyBar::AddKey() {
 }
 
 void KeyBar::SubtractKey() {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = platform::Require(SaveData::Instance);
   --save.key;
   --_keys;
   if (_keys < 0) {
@@ -40,18 +41,18 @@ void KeyBar::SubtractKey() {
 }
 
 bool KeyBar::CheckForChestPanel() {
-  const bool full = SaveData::Instance->key > 2;
+  const bool full = platform::Require(SaveData::Instance).key > 2;
   chestPanel->SetActive(full);
   return full;
 }
 
 void KeyBar::Init() {
-  _keys = SaveData::Instance->key;
+  _keys = platform::Require(SaveData::Instance).key;
   PopulateKeys();
 }
 
 void KeyBar::PopulateKeys() {
-  const int keys = SaveData::Instance->key;
+  const int keys = platform::Require(SaveData::Instance).key;
   if (keys >= 0) {
     for (int i = 0; i < static_cast<int>(keyImage.size()); ++i) {
       platform::SceneObject& icon = *keyImage[static_cast<std::size_t>(i)];
@@ -74,6 +75,6 @@ void Key::OnDisabled() {
 }
 
 void Key::OnKeyUpdate() {
-  const int keys = SaveData::Instance->key;
+  const int keys = platform::Require(SaveData::Instance).key;
   for (int i = 0; i < static_cast<int>(keyImage.size()); ++i) keyImage[static_cast<std::size_t>(i)]->SetActive(i < keys);
 }

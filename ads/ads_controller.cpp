@@ -32,6 +32,7 @@ const platform::MethodTable* AdsController::Methods() const {
 void AdsController::OnCreated() {
   if (Instance) return;  // a second facade neither registers nor persists
   Instance = this;
+  AdsFacade::Instance = static_cast<AdsFacade*>(this);
   gameObject().MarkPersistent();
 }
 

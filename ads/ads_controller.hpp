@@ -3,25 +3,22 @@
 #include <functional>
 
 #include "ads/ad_adapters.hpp"
+#include "game/state/ad_services.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/scheduling/routine.hpp"
 
-// The network an interstitial request tries first.
-enum class AdPriority { Applovin = 0, GAM = 1 };
+// Which units the networks load.
 enum class AdType { TestAds = 0, LiveAds = 1 };
 
 // The one surface through which the game asks for ads. It starts both networks, owns the
 // interstitial time gate, the loading overlay, the banner safe area and the no-internet panel,
 // picks the network for each ad, shows only rewarded videos while ads are removed, and saves
 // the progress when the app loses focus or quits.
-class AdsController : public platform::Behaviour {
+class AdsController : public platform::Behaviour, public AdsFacade {
  public:
   static platform::Ref<AdsController> Instance;
 
-  // The reward slot: callers store their reward here right before ShowRewardedAd; the adapter
-  // that shows the video runs it when the video pays. Never cleared.
-  std::function<void()> onRewardedVideoAdCompleted;
   std::function<void()> onInterstitialComplete;  // run by the adapters as an interstitial closes
 
   platform::Ref<ApplovinAd> applovinAd;
@@ -34,10 +31,11 @@ class AdsController : public platform::Behaviour {
   float adTimeCounter = 0.0f;  // game time since the time gate last restarted
   float adDelay = 20.0f;
 
-  void ShowBanner();
-  void HideBannerAD();
-  void ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority);
-  void ShowRewardedAd();
+  // The reward slot, onRewardedVideoAdCompleted, comes with the AdsFacade the game calls.
+  void ShowBanner() override;
+  void HideBannerAD() override;
+  void ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority) override;
+  void ShowRewardedAd() override;
   void ShowAppOpenAd();
   // Restarts the time gate, hides the overlay and tops up the interstitials.
   void LoadInterstitialAds();

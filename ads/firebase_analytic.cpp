@@ -9,6 +9,7 @@ platform::Ref<FirebaseAnalytic> FirebaseAnalytic::Instance;
 void FirebaseAnalytic::OnCreated() {
   if (Instance) return;
   Instance = this;
+  AnalyticsFacade::Instance = static_cast<AnalyticsFacade*>(this);
   gameObject().MarkPersistent();
 }
 

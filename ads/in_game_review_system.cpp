@@ -5,7 +5,10 @@
 platform::Ref<InGameReviewSystem> InGameReviewSystem::Instance;
 
 void InGameReviewSystem::OnCreated() {
-  if (!Instance) Instance = this;
+  if (!Instance) {
+    Instance = this;
+    ReviewFacade::Instance = static_cast<ReviewFacade*>(this);
+  }
   gameObject().MarkPersistent();
 }
 

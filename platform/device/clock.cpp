@@ -52,12 +52,22 @@ ClockState& State() {
 
 const StaticReset reset_clock([] { State() = ClockState{}; });
 
+DateTime FromTm(const std::tm& tm) {
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
+}
+
 DateTime SystemNow() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec > 59 ? 59 : local.tm_sec};
+  return FromTm(local);
+}
+
+DateTime SystemUtcNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  return FromTm(utc);
 }
 
 // Reads exactly `width` digits at `pos`.
@@ -119,6 +129,8 @@ double HoursBetween(const DateTime& from, const DateTime& to) {
 }
 
 DateTime Clock::Now() { return State().fixed ? State().now : SystemNow(); }
+
+DateTime Clock::UtcNow() { return State().fixed ? State().now : SystemUtcNow(); }
 
 void Clock::SetNow(const DateTime& t) {
   State().fixed = true;

@@ -42,6 +42,9 @@ double HoursBetween(const DateTime& from, const DateTime& to);
 class Clock {
  public:
   static DateTime Now();
+  // The same moment in UTC, for stored times that must survive a change of time zone. A fixed
+  // time is taken as UTC too.
+  static DateTime UtcNow();
   static void SetNow(const DateTime& t);
   // Moves a fixed time on (starting from the system time when none is set).
   static void Advance(std::int64_t seconds);

@@ -37,7 +37,8 @@ float ClipTime(const State& s, float t) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   params_.clear();
-  layers_.clear();
+  upper_layers_.clear();
+  layer_count_ = 0;
   bound_ = false;
   if (controller_ == nullptr) return;
   for (const AnimatorParameter& p : controller_->parameters) {
@@ -47,15 +48,16 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     v.b = p.defaultBool;
     params_.push_back(v);
   }
-  layers_.resize(controller_->compiledLayers().size());
-  for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i].weight = controller_->compiledLayers()[i].weight;
+  layer_count_ = static_cast<int>(controller_->compiledLayers().size());
+  upper_layers_.resize(layer_count_ > 1 ? static_cast<std::size_t>(layer_count_ - 1) : 0);
+  for (int i = 0; i < layer_count_; ++i) Run(static_cast<std::size_t>(i)).weight = controller_->compiledLayers()[static_cast<std::size_t>(i)].weight;
   ResetLayers();
 }
 
 void Animator::ResetLayers() {
   if (controller_ == nullptr) return;
-  for (std::size_t i = 0; i < layers_.size(); ++i) {
-    LayerRun& run = layers_[i];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(layer_count_); ++i) {
+    LayerRun& run = Run(i);
     run.current = Playing{};
     run.current.state = controller_->compiledLayers()[i].defaultState;
     run.next = Playing{};
@@ -79,12 +81,17 @@ void Animator::OnDisabled() {
 void Animator::Bind() {
   const AnimatorController& c = *controller_;
   const auto& groups = c.groups();
-  targets_.assign(groups.size(), Target{});
+  for (Target& t : inline_targets_) t.object = nullptr;
+  more_targets_.clear();
+  if (groups.size() > kInlineTargets) more_targets_.resize(groups.size());
+  targets_ = groups.size() > kInlineTargets ? more_targets_.data() : inline_targets_.data();
   const std::size_t n = c.slotCount();
-  floats_.assign(3 * n, 0.0f);
-  defaults_ = floats_.data();
+  floats_.clear();
+  inline_floats_.fill(0.0f);
+  if (n > kInlineSlots) floats_.assign(2 * n, 0.0f);
+  defaults_ = n > kInlineSlots ? floats_.data() : inline_floats_.data();
   values_ = defaults_ + n;
-  scratch_ = values_ + n;
+  scratch_.assign(c.layers.size() > 1 ? n : 0, 0.0f);
   events_.reserve(16);
   bound_ = true;
   for (std::size_t gi = 0; gi < groups.size(); ++gi) {
@@ -270,7 +277,7 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
   int s;
   const int li = ResolveLayer(StringToHash(state), layer, state, s);
   if (li < 0) return;
-  LayerRun& run = layers_[static_cast<std::size_t>(li)];
+  LayerRun& run = Run(static_cast<std::size_t>(li));
   const float t = normalized_time * controller_->compiledLayers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].length;
   run.current = Playing{s, t, t, true, true};
   run.next = Playing{};
@@ -288,7 +295,7 @@ void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, 
   const int li = ResolveLayer(state_hash, layer, name, s);
   if (li < 0) return;
   const Layer& l = controller_->compiledLayers()[static_cast<std::size_t>(li)];
-  LayerRun& run = layers_[static_cast<std::size_t>(li)];
+  LayerRun& run = Run(static_cast<std::size_t>(li));
   const float from_length = run.current.state >= 0 ? l.states[static_cast<std::size_t>(run.current.state)].length : 0.0f;
   const float t = offset * l.states[static_cast<std::size_t>(s)].length;
   run.next = Playing{s, t, t, true, true};
@@ -329,43 +336,43 @@ AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
-  return Info(layer, layers_[static_cast<std::size_t>(layer)].current);
+  return Info(layer, Run(static_cast<std::size_t>(layer)).current);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
-  return Info(layer, layers_[static_cast<std::size_t>(layer)].next);
+  return Info(layer, Run(static_cast<std::size_t>(layer)).next);
 }
 
 bool Animator::IsInTransition(int layer) const {
-  return layer >= 0 && layer < layerCount() && layers_[static_cast<std::size_t>(layer)].next.state >= 0;
+  return layer >= 0 && layer < layerCount() && Run(static_cast<std::size_t>(layer)).next.state >= 0;
 }
 
 float Animator::GetLayerWeight(int layer) const {
-  return layer >= 0 && layer < layerCount() ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+  return layer >= 0 && layer < layerCount() ? Run(static_cast<std::size_t>(layer)).weight : 0.0f;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-  if (layer > 0 && layer < layerCount()) layers_[static_cast<std::size_t>(layer)].weight = math::Clamp01(weight);
+  if (layer > 0 && layer < layerCount()) Run(static_cast<std::size_t>(layer)).weight = math::Clamp01(weight);
 }
 
 // ---- The pass ------------------------------------------------------------------------------------
 
-float Animator::StateSpeed(const State& s) const {
+inline float Animator::StateSpeed(const State& s) const {
   return s.speedParameter >= 0 ? s.speed * params_[static_cast<std::size_t>(s.speedParameter)].f : s.speed;
 }
 
-void Animator::Step(const Layer& layer, Playing& p, float dt) {
+inline void Animator::Step(const Layer& layer, Playing& p, float dt) {
   const State& s = layer.states[static_cast<std::size_t>(p.state)];
   p.previous = p.time;
   p.inclusive = p.fresh;
   if (!p.fresh) p.time += dt * StateSpeed(s);
   p.fresh = false;
-  CollectEvents(s, p);
+  if (s.hasEvents) CollectEvents(s, p);
 }
 
 void Animator::CollectEvents(const State& s, const Playing& p) {
-  if (!s.hasEvents || p.time < p.previous) return;
+  if (p.time < p.previous) return;
   const auto& events = s.clip->events();
   float lo = p.previous;
   const float hi = p.time;
@@ -388,7 +395,7 @@ void Animator::CollectEvents(const State& s, const Playing& p) {
     for (std::size_t i = 0; i < events.size(); ++i) take(k * s.length + events[i].time, i);
 }
 
-bool Animator::Check(const Transition& t, const Playing& p, const State& from) const {
+inline bool Animator::Check(const Transition& t, const Playing& p, const State& from) const {
   if (t.hasExitTime) {
     const float prev = p.previous * from.invLength;
     const float now = p.time * from.invLength;
@@ -438,7 +445,7 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
   }
 }
 
-bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
+inline bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
   const State& from = layer.states[static_cast<std::size_t>(run.current.state)];
   for (const Transition& t : layer.anyState) {
     if (!t.canTransitionToSelf && t.to == run.current.state) continue;
@@ -466,7 +473,7 @@ void Animator::Accumulate(const State& s, const Playing& p, float weight, float*
   }
 }
 
-void Animator::Assign(const State& s, const Playing& p) {
+inline void Animator::Assign(const State& s, const Playing& p) {
   const float t = ClipTime(s, p.time);
   for (const AnimatorController::CompiledCurve& c : s.curves)
     values_[c.slot] = EvaluateCurve({s.keys + c.firstKey, c.keyCount}, t);
@@ -485,7 +492,7 @@ void Animator::Animate(float game_dt, float real_dt) {
   const auto& layers = c.compiledLayers();
   for (std::size_t li = 0; li < layers.size(); ++li) {
     const Layer& layer = layers[li];
-    LayerRun& run = layers_[li];
+    LayerRun& run = Run(li);
     if (run.current.state < 0) {
       if (li == 0) reset_values();
       continue;
@@ -512,7 +519,7 @@ void Animator::Animate(float game_dt, float real_dt) {
       reset_values();
     } else {
       for (const std::uint32_t s : layer.slots) scratch_[s] = defaults_[s];
-      out = scratch_;
+      out = scratch_.data();
     }
     if (run.next.state >= 0) {
       const float w = run.fadeDuration > 0.0f ? math::Clamp01(run.fadeElapsed / run.fadeDuration) : 1.0f;
@@ -535,7 +542,7 @@ void Animator::Animate(float game_dt, float real_dt) {
   FireEvents();
 }
 
-void Animator::Apply(const AnimatorController& c) {
+inline void Animator::Apply(const AnimatorController& c) {
   const auto& groups = c.groups();
   for (std::size_t gi = 0; gi < groups.size(); ++gi) {
     const AnimatorController::Group& g = groups[gi];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -91,7 +92,7 @@ class Animator final : public Behaviour {
   // The state being faded into; empty when the layer is not in a transition.
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
-  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int layerCount() const { return layer_count_; }
   float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
 
@@ -160,19 +161,30 @@ class Animator final : public Behaviour {
   AnimatorStateInfo Info(int layer, const Playing& p) const;
   float StateSpeed(const AnimatorController::CompiledState& s) const;
 
+  LayerRun& Run(std::size_t i) { return i == 0 ? base_layer_ : upper_layers_[i - 1]; }
+  const LayerRun& Run(std::size_t i) const { return i == 0 ? base_layer_ : upper_layers_[i - 1]; }
+
+  // What a pass reads is kept together at the front, inside the component: the base layer, a
+  // small pose and its first targets.
+  static constexpr std::size_t kInlineSlots = 4;
+  static constexpr std::size_t kInlineTargets = 2;
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<Param> params_;
-  std::vector<LayerRun> layers_;
-  std::vector<Target> targets_;  // one per group
-  // One block per animator: the defaults, the blended values and an upper layer's scratch,
-  // slotCount() floats each.
-  std::vector<float> floats_;
-  float* defaults_ = nullptr;
+  LayerRun base_layer_;
+  float* defaults_ = nullptr;  // slotCount() each
   float* values_ = nullptr;
-  float* scratch_ = nullptr;
+  Target* targets_ = nullptr;  // one per group
+  std::array<Target, kInlineTargets> inline_targets_;
+  std::array<float, 2 * kInlineSlots> inline_floats_{};
   std::vector<PendingEvent> events_;
+  int layer_count_ = 0;
   bool bound_ = false;
   bool registered_ = false;
+
+  std::vector<Param> params_;
+  std::vector<LayerRun> upper_layers_;
+  std::vector<Target> more_targets_;
+  std::vector<float> floats_;  // the defaults and values when they do not fit inline
+  std::vector<float> scratch_;  // an upper layer's pose before it is weighed in
 };
 
 // Runs every live animator once per frame, in the order they went live.

@@ -59,7 +59,7 @@ struct AnimatorTransition {
 
 struct AnimatorState {
   std::string name;
-  std::shared_ptr<const AnimationClip> clip;  // none: an empty state one second long
+  std::shared_ptr<const AnimationClip> clip;  // none, or a clip of no length: one second long
   float speed = 1.0f;
   std::string speedParameter;  // a float that multiplies the speed; empty for none
   std::optional<bool> loop;    // unset: the clip's own loop flag

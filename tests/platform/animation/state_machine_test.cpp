@@ -82,6 +82,62 @@ TEST_F(StateMachine, ATriggerIsConsumedByTheOneTransitionThatUsesIt) {
   EXPECT_TRUE(In("B", 0));
 }
 
+TEST_F(StateMachine, ConditionsReadFloatIntAndBoolParameters) {
+  struct Case {
+    const char* name;
+    AnimatorCondition condition;
+    std::function<void(Animator&)> set;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"float above", {ConditionMode::Greater, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.6f); }, true},
+      {"float not above", {ConditionMode::Greater, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
+      {"float below", {ConditionMode::Less, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.4f); }, true},
+      {"int equal", {ConditionMode::Equals, "Climb State", 2.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, true},
+      {"int not equal", {ConditionMode::NotEqual, "Climb State", 2.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, false},
+      {"int above", {ConditionMode::Greater, "Climb State", 1.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, true},
+      {"bool set", {ConditionMode::If, "Hanging"}, [](Animator& a) { a.SetBool("Hanging", true); }, true},
+      {"bool clear", {ConditionMode::IfNot, "Hanging"}, [](Animator& a) { a.SetBool("Hanging", true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use([&](AnimatorController& ac) {
+      ac.AddFloat("Speed");
+      ac.AddInt("Climb State");
+      ac.AddBool("Hanging");
+      AnimatorLayer& base = ac.AddLayer("Base");
+      base.states.push_back({.name = "A"});
+      base.states.push_back({.name = "B"});
+      base.transitions.push_back({.from = "A", .to = "B", .conditions = {c.condition}});
+    });
+    c.set(animator);
+    Steps(2);
+    EXPECT_EQ(In("B"), c.fires);
+  }
+}
+
+TEST_F(StateMachine, AnyStateTransitionsComeFirstAndMayKeepOutOfTheirOwnTarget) {
+  Use([](AnimatorController& ac) {
+    ac.AddTrigger("Hit");
+    ac.AddBool("Fall");
+    AnimatorLayer& base = ac.AddLayer("Base");
+    base.defaultState = "Idle";
+    for (const char* name : {"Walk", "Idle", "Hurt", "Fall"}) base.states.push_back({.name = name});
+    base.transitions.push_back({.from = "Idle", .to = "Walk", .conditions = {{ConditionMode::If, "Hit"}}});
+    base.transitions.push_back({.to = "Hurt", .conditions = {{ConditionMode::If, "Hit"}}});
+    base.transitions.push_back({.to = "Fall", .conditions = {{ConditionMode::If, "Fall"}}, .canTransitionToSelf = false});
+  });
+  Steps(1);
+  EXPECT_TRUE(In("Idle"));
+  animator.SetTrigger("Hit");
+  Steps(1);
+  EXPECT_TRUE(In("Hurt"));
+  animator.SetBool("Fall", true);
+  Steps(2);
+  EXPECT_TRUE(In("Fall"));
+  EXPECT_FLOAT_EQ(Normalized(), kDt);  // entered once, not again every pass
+}
+
 TEST_F(StateMachine, CrossFadeIsHalfWayAtHalfItsDuration) {
   struct Case {
     const char* name;

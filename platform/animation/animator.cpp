@@ -50,7 +50,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   }
   layer_count_ = static_cast<int>(controller_->compiledLayers().size());
   upper_layers_.resize(layer_count_ > 1 ? static_cast<std::size_t>(layer_count_ - 1) : 0);
-  for (int i = 0; i < layer_count_; ++i) Run(static_cast<std::size_t>(i)).weight = controller_->compiledLayers()[static_cast<std::size_t>(i)].weight;
+  for (int i = 0; i < layer_count_; ++i)
+    Run(static_cast<std::size_t>(i)).weight =
+        controller_->compiledLayers()[static_cast<std::size_t>(i)].weight;
   ResetLayers();
 }
 
@@ -91,7 +93,7 @@ void Animator::Bind() {
   if (n > kInlineSlots) floats_.assign(2 * n, 0.0f);
   defaults_ = n > kInlineSlots ? floats_.data() : inline_floats_.data();
   values_ = defaults_ + n;
-  scratch_.assign(c.layers.size() > 1 ? n : 0, 0.0f);
+  scratch_.assign(c.compiledLayers().size() > 1 ? n : 0, 0.0f);
   events_.reserve(16);
   bound_ = true;
   for (std::size_t gi = 0; gi < groups.size(); ++gi) {
@@ -130,7 +132,8 @@ void Animator::Bind() {
           break;
         case GroupKind::Color:
           if (auto* graphic = o.GetComponent<Graphic>()) {
-            d[0] = graphic->color.r, d[1] = graphic->color.g, d[2] = graphic->color.b, d[3] = graphic->color.a;
+            d[0] = graphic->color.r, d[1] = graphic->color.g, d[2] = graphic->color.b,
+            d[3] = graphic->color.a;
             target = graphic;
           }
           break;
@@ -173,7 +176,8 @@ int Animator::ParamIndex(int id, std::string_view name, ParameterType a, Paramet
     const ParameterType t = controller_->parameters[static_cast<std::size_t>(i)].type;
     if (t == a || t == b) return i;
   }
-  Log::Warning("Animator on " + gameObject().ToString() + ": no parameter " + Named(name, id) + " of that type.");
+  Log::Warning("Animator on " + gameObject().ToString() + ": no parameter " + Named(name, id) +
+               " of that type.");
   return -1;
 }
 
@@ -278,7 +282,9 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
   const int li = ResolveLayer(StringToHash(state), layer, state, s);
   if (li < 0) return;
   LayerRun& run = Run(static_cast<std::size_t>(li));
-  const float t = normalized_time * controller_->compiledLayers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].length;
+  const float t =
+      normalized_time *
+      controller_->compiledLayers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].length;
   run.current = Playing{s, t, t, true, true};
   run.next = Playing{};
 }
@@ -287,16 +293,19 @@ void Animator::Play(int state_hash, int layer, float normalized_time) {
   int s;
   const int li = ResolveLayer(state_hash, layer, {}, s);
   if (li < 0) return;
-  Play(controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].name, li, normalized_time);
+  Play(controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].name, li,
+       normalized_time);
 }
 
-void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, float offset, std::string_view name) {
+void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, float offset,
+                         std::string_view name) {
   int s;
   const int li = ResolveLayer(state_hash, layer, name, s);
   if (li < 0) return;
   const Layer& l = controller_->compiledLayers()[static_cast<std::size_t>(li)];
   LayerRun& run = Run(static_cast<std::size_t>(li));
-  const float from_length = run.current.state >= 0 ? l.states[static_cast<std::size_t>(run.current.state)].length : 0.0f;
+  const float from_length =
+      run.current.state >= 0 ? l.states[static_cast<std::size_t>(run.current.state)].length : 0.0f;
   const float t = offset * l.states[static_cast<std::size_t>(s)].length;
   run.next = Playing{s, t, t, true, true};
   run.fadeElapsed = 0.0f;
@@ -307,13 +316,15 @@ void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, 
   }
 }
 
-void Animator::CrossFade(std::string_view state, float normalized_duration, int layer, float normalized_offset) {
+void Animator::CrossFade(std::string_view state, float normalized_duration, int layer,
+                         float normalized_offset) {
   StartFade(StringToHash(state), layer, normalized_duration, false, normalized_offset, state);
 }
 void Animator::CrossFade(int state_hash, float normalized_duration, int layer, float normalized_offset) {
   StartFade(state_hash, layer, normalized_duration, false, normalized_offset, {});
 }
-void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalized_offset) {
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer,
+                                    float normalized_offset) {
   StartFade(StringToHash(state), layer, seconds, true, normalized_offset, state);
 }
 void Animator::CrossFadeInFixedTime(int state_hash, float seconds, int layer, float normalized_offset) {
@@ -323,7 +334,8 @@ void Animator::CrossFadeInFixedTime(int state_hash, float seconds, int layer, fl
 AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
   AnimatorStateInfo info;
   if (controller_ == nullptr || layer < 0 || layer >= layerCount() || p.state < 0) return info;
-  const State& s = controller_->compiledLayers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+  const State& s = controller_->compiledLayers()[static_cast<std::size_t>(layer)]
+                       .states[static_cast<std::size_t>(p.state)];
   info.shortNameHash = s.nameHash;
   info.tagHash = s.tagHash;
   info.normalizedTime = p.time / s.length;
@@ -378,7 +390,8 @@ void Animator::CollectEvents(const State& s, const Playing& p) {
   const float hi = p.time;
   bool inclusive = p.inclusive;
   auto take = [&](float at, std::size_t i) {
-    if ((inclusive ? at >= lo : at > lo) && at <= hi) events_.push_back({s.clip, static_cast<std::uint32_t>(i)});
+    if ((inclusive ? at >= lo : at > lo) && at <= hi)
+      events_.push_back({s.clip, static_cast<std::uint32_t>(i)});
   };
   if (!s.loop) {
     for (std::size_t i = 0; i < events.size(); ++i) take(events[i].time, i);
@@ -414,16 +427,29 @@ inline bool Animator::Check(const Transition& t, const Playing& p, const State& 
   }
   for (const AnimatorController::CompiledCondition& c : t.conditions) {
     const Param& v = params_[static_cast<std::size_t>(c.parameter)];
-    const bool is_int = controller_->parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Int;
+    const bool is_int =
+        controller_->parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Int;
     const float x = is_int ? static_cast<float>(v.i) : v.f;
     bool holds = false;
     switch (c.mode) {
-      case ConditionMode::If: holds = v.b; break;
-      case ConditionMode::IfNot: holds = !v.b; break;
-      case ConditionMode::Greater: holds = x > c.threshold; break;
-      case ConditionMode::Less: holds = x < c.threshold; break;
-      case ConditionMode::Equals: holds = v.i == static_cast<int>(c.threshold); break;
-      case ConditionMode::NotEqual: holds = v.i != static_cast<int>(c.threshold); break;
+      case ConditionMode::If:
+        holds = v.b;
+        break;
+      case ConditionMode::IfNot:
+        holds = !v.b;
+        break;
+      case ConditionMode::Greater:
+        holds = x > c.threshold;
+        break;
+      case ConditionMode::Less:
+        holds = x < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        holds = v.i == static_cast<int>(c.threshold);
+        break;
+      case ConditionMode::NotEqual:
+        holds = v.i != static_cast<int>(c.threshold);
+        break;
     }
     if (!holds) return false;
   }
@@ -507,7 +533,8 @@ void Animator::Animate(float game_dt, float real_dt) {
         run.next = Playing{};
       }
     }
-    if (run.next.state < 0 && TryTransitions(run, layer)) Step(layer, run.next.state >= 0 ? run.next : run.current, dt);
+    if (run.next.state < 0 && TryTransitions(run, layer))
+      Step(layer, run.next.state >= 0 ? run.next : run.current, dt);
 
     const State& cur = layer.states[static_cast<std::size_t>(run.current.state)];
     if (li == 0 && run.next.state < 0 && cur.coversAllSlots) {
@@ -554,18 +581,33 @@ inline void Animator::Apply(const AnimatorController& c) {
     Object* o = targets_[gi].object.get();
     if (o == nullptr) continue;
     switch (g.kind) {
-      case GroupKind::Position: static_cast<Transform*>(o)->SetLocalPosition(Vec3(v[0], v[1], v[2])); break;
-      case GroupKind::Rotation: static_cast<Transform*>(o)->SetLocalEulerAngles(Vec3(v[0], v[1], v[2])); break;
-      case GroupKind::Scale: static_cast<Transform*>(o)->SetLocalScale(Vec3(v[0], v[1], v[2])); break;
+      case GroupKind::Position:
+        static_cast<Transform*>(o)->SetLocalPosition(Vec3(v[0], v[1], v[2]));
+        break;
+      case GroupKind::Rotation:
+        static_cast<Transform*>(o)->SetLocalEulerAngles(Vec3(v[0], v[1], v[2]));
+        break;
+      case GroupKind::Scale:
+        static_cast<Transform*>(o)->SetLocalScale(Vec3(v[0], v[1], v[2]));
+        break;
       case GroupKind::Active:
         static_cast<SceneObject*>(o)->SetActive(v[0] > 0.5f);
         if (controller_.get() != &c) return;  // a run point swapped the controller
         break;
-      case GroupKind::Color: static_cast<Graphic*>(o)->color = Color{v[0], v[1], v[2], v[3]}; break;
-      case GroupKind::Fill: static_cast<Image*>(o)->SetFillAmount(v[0]); break;
-      case GroupKind::UiPosition: static_cast<UiRect*>(o)->SetAnchoredPosition(Vec2(v[0], v[1])); break;
-      case GroupKind::Float: g.property->set(*static_cast<Component*>(o), v[0]); break;
-      case GroupKind::Parameter: break;
+      case GroupKind::Color:
+        static_cast<Graphic*>(o)->color = Color{v[0], v[1], v[2], v[3]};
+        break;
+      case GroupKind::Fill:
+        static_cast<Image*>(o)->SetFillAmount(v[0]);
+        break;
+      case GroupKind::UiPosition:
+        static_cast<UiRect*>(o)->SetAnchoredPosition(Vec2(v[0], v[1]));
+        break;
+      case GroupKind::Float:
+        g.property->set(*static_cast<Component*>(o), v[0]);
+        break;
+      case GroupKind::Parameter:
+        break;
     }
   }
 }
@@ -598,7 +640,8 @@ void Animator::FireEvents() {
       Guard(b, "animation event", [&] { (*invoke)(*b, e.argument); });
     }
     if (!found)
-      Log::Error("Animation event '" + e.method + "' on " + gameObject().ToString() + ": no method of that name.");
+      Log::Error("Animation event '" + e.method + "' on " + gameObject().ToString() +
+                 ": no method of that name.");
   }
 }
 
@@ -618,7 +661,8 @@ void AnimatorService::Remove(Animator& animator) {
 }
 
 std::size_t AnimatorService::animatorCount() const {
-  return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](const Animator* a) { return a != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(animators_.begin(), animators_.end(), [](const Animator* a) { return a != nullptr; }));
 }
 
 void AnimatorService::Animate() {

@@ -83,9 +83,11 @@ class Animator final : public Behaviour {
   void Play(std::string_view state, int layer = -1, float normalized_time = 0.0f);
   void Play(int state_hash, int layer = -1, float normalized_time = 0.0f);
   // Fades from the current state over `normalized_duration` times its length.
-  void CrossFade(std::string_view state, float normalized_duration, int layer = -1, float normalized_offset = 0.0f);
+  void CrossFade(std::string_view state, float normalized_duration, int layer = -1,
+                 float normalized_offset = 0.0f);
   void CrossFade(int state_hash, float normalized_duration, int layer = -1, float normalized_offset = 0.0f);
-  void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalized_offset = 0.0f);
+  void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1,
+                            float normalized_offset = 0.0f);
   void CrossFadeInFixedTime(int state_hash, float seconds, int layer = -1, float normalized_offset = 0.0f);
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -183,7 +185,7 @@ class Animator final : public Behaviour {
   std::vector<Param> params_;
   std::vector<LayerRun> upper_layers_;
   std::vector<Target> more_targets_;
-  std::vector<float> floats_;  // the defaults and values when they do not fit inline
+  std::vector<float> floats_;   // the defaults and values when they do not fit inline
   std::vector<float> scratch_;  // an upper layer's pose before it is weighed in
 };
 

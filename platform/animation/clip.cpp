@@ -9,8 +9,8 @@ float EvaluateCurve(std::span<const Keyframe> keys, float time) {
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   // The segment [a, b] holding `time`: the last key at or before it.
-  const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                      [](float t, const Keyframe& k) { return t < k.time; });
+  const auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(after - 1);
   const Keyframe& b = *after;
   const float span = b.time - a.time;
@@ -27,7 +27,8 @@ float EvaluateCurve(std::span<const Keyframe> keys, float time) {
 }
 
 void AnimationClip::AddCurve(CurveTarget target, std::vector<Keyframe> keys) {
-  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   Curve c;
   c.target = std::move(target);
   c.first = static_cast<std::uint32_t>(keys_.size());

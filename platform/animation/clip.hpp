@@ -14,19 +14,18 @@
 
 namespace platform {
 
-
 // How the value runs from a key to the next one.
 enum class KeyMode : std::uint8_t {
   Constant,  // holds the key's value until the next key
   Linear,
-  Smooth,    // cubic Hermite through the key's outTangent and the next key's inTangent
+  Smooth,  // cubic Hermite through the key's outTangent and the next key's inTangent
 };
 
 struct Keyframe {
   float time = 0.0f;
   float value = 0.0f;
   KeyMode mode = KeyMode::Linear;
-  float inTangent = 0.0f;  // slope (value per second) arriving at the key
+  float inTangent = 0.0f;   // slope (value per second) arriving at the key
   float outTangent = 0.0f;  // slope leaving the key
 };
 
@@ -53,18 +52,18 @@ enum class Property : std::uint8_t {
   PositionX, PositionY, PositionZ,
   RotationX, RotationY, RotationZ,
   ScaleX, ScaleY, ScaleZ,
-  Active,  // the object is active while the value is above 0.5
+  Active,                          // the object is active while the value is above 0.5
   ColorR, ColorG, ColorB, ColorA,  // a UI graphic's colour
-  FillAmount,  // a UI image's fill
-  UiPositionX, UiPositionY,  // a UI element's anchored position
-  Float,  // a component's FloatProperty
-  Parameter,  // one of the animator's float parameters
+  FillAmount,                      // a UI image's fill
+  UiPositionX, UiPositionY,        // a UI element's anchored position
+  Float,                           // a component's FloatProperty
+  Parameter,                       // one of the animator's float parameters
 };
 
 struct CurveTarget {
   std::string path;
   Property property = Property::PositionX;
-  std::string parameter;  // Parameter
+  std::string parameter;                               // Parameter
   std::shared_ptr<const FloatProperty> floatProperty;  // Float
 
   static CurveTarget Of(Property property, std::string path = {}) {
@@ -152,18 +151,16 @@ std::shared_ptr<T> Register(std::string path, const std::function<void(T&)>& bui
 
 template <class T>
 FloatProperty ExposeFloat(std::string name, float T::*field) {
-  return FloatProperty{
-      std::move(name), [](SceneObject& o) -> Component* { return o.GetComponent<T>(); },
-      [field](const Component& c) { return static_cast<const T&>(c).*field; },
-      [field](Component& c, float v) { static_cast<T&>(c).*field = v; }};
+  return FloatProperty{std::move(name), [](SceneObject& o) -> Component* { return o.GetComponent<T>(); },
+                       [field](const Component& c) { return static_cast<const T&>(c).*field; },
+                       [field](Component& c, float v) { static_cast<T&>(c).*field = v; }};
 }
 
 template <class T>
 FloatProperty ExposeFloat(std::string name, float (T::*get)() const, void (T::*set)(float)) {
-  return FloatProperty{
-      std::move(name), [](SceneObject& o) -> Component* { return o.GetComponent<T>(); },
-      [get](const Component& c) { return (static_cast<const T&>(c).*get)(); },
-      [set](Component& c, float v) { (static_cast<T&>(c).*set)(v); }};
+  return FloatProperty{std::move(name), [](SceneObject& o) -> Component* { return o.GetComponent<T>(); },
+                       [get](const Component& c) { return (static_cast<const T&>(c).*get)(); },
+                       [set](Component& c, float v) { (static_cast<T&>(c).*set)(v); }};
 }
 
 }  // namespace platform

@@ -60,25 +60,44 @@ struct Placement {
 Placement Place(Property p) {
   using K = AnimatorController::GroupKind;
   switch (p) {
-    case Property::PositionX: return {K::Position, 3, 0};
-    case Property::PositionY: return {K::Position, 3, 1};
-    case Property::PositionZ: return {K::Position, 3, 2};
-    case Property::RotationX: return {K::Rotation, 3, 0};
-    case Property::RotationY: return {K::Rotation, 3, 1};
-    case Property::RotationZ: return {K::Rotation, 3, 2};
-    case Property::ScaleX: return {K::Scale, 3, 0};
-    case Property::ScaleY: return {K::Scale, 3, 1};
-    case Property::ScaleZ: return {K::Scale, 3, 2};
-    case Property::Active: return {K::Active, 1, 0};
-    case Property::ColorR: return {K::Color, 4, 0};
-    case Property::ColorG: return {K::Color, 4, 1};
-    case Property::ColorB: return {K::Color, 4, 2};
-    case Property::ColorA: return {K::Color, 4, 3};
-    case Property::FillAmount: return {K::Fill, 1, 0};
-    case Property::UiPositionX: return {K::UiPosition, 2, 0};
-    case Property::UiPositionY: return {K::UiPosition, 2, 1};
-    case Property::Float: return {K::Float, 1, 0};
-    case Property::Parameter: return {K::Parameter, 1, 0};
+    case Property::PositionX:
+      return {K::Position, 3, 0};
+    case Property::PositionY:
+      return {K::Position, 3, 1};
+    case Property::PositionZ:
+      return {K::Position, 3, 2};
+    case Property::RotationX:
+      return {K::Rotation, 3, 0};
+    case Property::RotationY:
+      return {K::Rotation, 3, 1};
+    case Property::RotationZ:
+      return {K::Rotation, 3, 2};
+    case Property::ScaleX:
+      return {K::Scale, 3, 0};
+    case Property::ScaleY:
+      return {K::Scale, 3, 1};
+    case Property::ScaleZ:
+      return {K::Scale, 3, 2};
+    case Property::Active:
+      return {K::Active, 1, 0};
+    case Property::ColorR:
+      return {K::Color, 4, 0};
+    case Property::ColorG:
+      return {K::Color, 4, 1};
+    case Property::ColorB:
+      return {K::Color, 4, 2};
+    case Property::ColorA:
+      return {K::Color, 4, 3};
+    case Property::FillAmount:
+      return {K::Fill, 1, 0};
+    case Property::UiPositionX:
+      return {K::UiPosition, 2, 0};
+    case Property::UiPositionY:
+      return {K::UiPosition, 2, 1};
+    case Property::Float:
+      return {K::Float, 1, 0};
+    case Property::Parameter:
+      return {K::Parameter, 1, 0};
   }
   return {K::Position, 3, 0};
 }
@@ -127,16 +146,24 @@ bool AnimatorController::CompileTransition(const AnimatorLayer& layer, const Ani
     const bool flag = type == ParameterType::Bool || type == ParameterType::Trigger;
     bool fits = p >= 0;
     switch (c.mode) {
-      case ConditionMode::If: fits = fits && flag; break;
-      case ConditionMode::IfNot: fits = fits && type == ParameterType::Bool; break;
+      case ConditionMode::If:
+        fits = fits && flag;
+        break;
+      case ConditionMode::IfNot:
+        fits = fits && type == ParameterType::Bool;
+        break;
       case ConditionMode::Greater:
-      case ConditionMode::Less: fits = fits && !flag; break;
+      case ConditionMode::Less:
+        fits = fits && !flag;
+        break;
       case ConditionMode::Equals:
-      case ConditionMode::NotEqual: fits = fits && type == ParameterType::Int; break;
+      case ConditionMode::NotEqual:
+        fits = fits && type == ParameterType::Int;
+        break;
     }
     if (!fits) {
-      Log::Error("Animator controller '" + name + "': the transition to '" + t.to +
-                 "' tests '" + c.parameter + "', which is no parameter of a fitting type.");
+      Log::Error("Animator controller '" + name + "': the transition to '" + t.to + "' tests '" +
+                 c.parameter + "', which is no parameter of a fitting type.");
       return false;
     }
     out.conditions.push_back({c.mode, p, c.threshold});
@@ -205,8 +232,8 @@ bool AnimatorController::Finish() {
     if (!layer.defaultState.empty()) {
       const int d = FindState(static_cast<int>(compiled_.size() - 1), AnimatorHash(layer.defaultState));
       if (d < 0) {
-        Log::Error("Animator controller '" + name + "': layer '" + layer.name + "' has the unknown default state '" +
-                   layer.defaultState + "'.");
+        Log::Error("Animator controller '" + name + "': layer '" + layer.name +
+                   "' has the unknown default state '" + layer.defaultState + "'.");
         ok = false;
       } else {
         cl.defaultState = d;
@@ -228,7 +255,8 @@ bool AnimatorController::Finish() {
       }
       const int from = FindState(static_cast<int>(li), AnimatorHash(t.from));
       if (from < 0) {
-        Log::Error("Animator controller '" + name + "': a transition leaves the unknown state '" + t.from + "'.");
+        Log::Error("Animator controller '" + name + "': a transition leaves the unknown state '" + t.from +
+                   "'.");
         ok = false;
         continue;
       }
@@ -241,14 +269,17 @@ bool AnimatorController::Finish() {
       std::vector<std::uint32_t> written;
       for (const CompiledCurve& c : cs.curves) written.push_back(c.slot);
       std::sort(written.begin(), written.end());
-      cs.coversAllSlots = std::unique(written.begin(), written.end()) - written.begin() == static_cast<std::ptrdiff_t>(slot_count_);
+      cs.coversAllSlots = std::unique(written.begin(), written.end()) - written.begin() ==
+                          static_cast<std::ptrdiff_t>(slot_count_);
     }
   }
-  writes_active_ = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.kind == GroupKind::Active; });
+  writes_active_ =
+      std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.kind == GroupKind::Active; });
   return ok;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Make(std::string controller_name, const Builder& build) {
+std::shared_ptr<AnimatorController> AnimatorController::Make(std::string controller_name,
+                                                             const Builder& build) {
   return animation_detail::Make<AnimatorController>(std::move(controller_name), build);
 }
 

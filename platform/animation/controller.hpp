@@ -53,7 +53,7 @@ struct AnimatorTransition {
   // Seconds when fixedDuration, else a fraction of the length of the state being left.
   float duration = 0.0f;
   bool fixedDuration = false;
-  float offset = 0.0f;  // normalized start time of the target state
+  float offset = 0.0f;              // normalized start time of the target state
   bool canTransitionToSelf = true;  // any-state transitions only
 };
 
@@ -100,7 +100,9 @@ class AnimatorController final : public Asset {
 
   // ---- The compiled form (read by Animator) --------------------------------------------------
   // A group of animated floats on one target: a transform's position, an image's colour...
-  enum class GroupKind : std::uint8_t { Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter };
+  enum class GroupKind : std::uint8_t {
+    Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter
+  };
   struct Group {
     std::string path;
     GroupKind kind;

@@ -41,7 +41,9 @@ class Receiver : public Behaviour {
   }
 };
 
-inline Keyframe Key(float t, float v, KeyMode mode = KeyMode::Linear) { return Keyframe{t, v, mode, 0.0f, 0.0f}; }
+inline Keyframe Key(float t, float v, KeyMode mode = KeyMode::Linear) {
+  return Keyframe{t, v, mode, 0.0f, 0.0f};
+}
 
 // A clip that moves a local coordinate linearly from `from` to `to` over `length` seconds.
 inline std::shared_ptr<AnimationClip> Slide(float from, float to, float length, bool loop = false,
@@ -53,7 +55,8 @@ inline std::shared_ptr<AnimationClip> Slide(float from, float to, float length, 
 }
 
 // A clip that holds a local coordinate at `value` for `length` seconds.
-inline std::shared_ptr<AnimationClip> Hold(float value, float length = 1.0f, Property property = Property::PositionX) {
+inline std::shared_ptr<AnimationClip> Hold(float value, float length = 1.0f,
+                                           Property property = Property::PositionX) {
   return Slide(value, value, length, false, property);
 }
 

@@ -35,7 +35,7 @@ TEST_F(Bindings, AClipSweepsAUiNeedleAndTintsAndFillsImagesBelowIt) {
   Steps(3);  // 0.25 s
   const UiRect& rect = *needle.GetComponent<UiRect>();
   EXPECT_FLOAT_EQ(rect.anchoredPosition().x, -150.0f);
-  EXPECT_FLOAT_EQ(rect.anchoredPosition().y, 40.0f);  // y is not animated
+  EXPECT_FLOAT_EQ(rect.anchoredPosition().y, 40.0f);                                // y is not animated
   EXPECT_FLOAT_EQ(needle.transform().localPosition().x - needle_start.x, -150.0f);  // its pixels move with it
   EXPECT_FLOAT_EQ(fill.color.a, 0.25f);
   EXPECT_FLOAT_EQ(fill.color.r, 1.0f);
@@ -63,17 +63,22 @@ TEST_F(Bindings, ChildTransformsActiveFlagsExposedFloatsAndParametersFollowTheir
   hand.transform().SetLocalPosition({1.0f, 2.0f, 3.0f});
   Use([](AnimatorController& ac) {
     ac.AddFloat("LeftFootCurve");
-    ac.AddLayer("Base").states.push_back({.name = "S", .clip = AnimationClip::Make("many", [](AnimationClip& clip) {
-      clip.AddCurve(CurveTarget::Of(Property::RotationZ, "Arm"), {Key(0.0f, 0.0f), Key(1.0f, 90.0f)});
-      clip.AddCurve(CurveTarget::Of(Property::ScaleY, "Arm/Hand"), {Key(0.0f, 1.0f), Key(1.0f, 3.0f)});
-      clip.AddCurve(CurveTarget::Of(Property::PositionZ, "Arm/Hand"), {Key(0.0f, 3.0f), Key(1.0f, 7.0f)});
-      clip.AddCurve(CurveTarget::Of(Property::Active, "Flag"), {Key(0.0f, 1.0f, KeyMode::Constant), Key(0.5f, 0.0f)});
-      clip.AddCurve(CurveTarget::Exposed(ExposeFloat("level", &Dial::level), "Arm/Hand"), {Key(0.0f, 0.0f), Key(1.0f, 2.0f)});
-      clip.AddCurve(CurveTarget::Exposed(ExposeFloat("gain", &Dial::gain, &Dial::SetGain), "Arm/Hand"),
-                    {Key(0.0f, 3.0f), Key(1.0f, 5.0f)});
-      clip.AddCurve(CurveTarget::AnimatorFloat("LeftFootCurve"), {Key(0.0f, 0.0f), Key(1.0f, 1.0f)});
-      clip.AddCurve(CurveTarget::Of(Property::PositionX, "Missing/Leg"), {Key(0.0f, 1.0f)});
-    })});
+    ac.AddLayer("Base").states.push_back(
+        {.name = "S",
+         .clip = AnimationClip::Make("many", [](AnimationClip& clip) {
+           clip.AddCurve(CurveTarget::Of(Property::RotationZ, "Arm"), {Key(0.0f, 0.0f), Key(1.0f, 90.0f)});
+           clip.AddCurve(CurveTarget::Of(Property::ScaleY, "Arm/Hand"), {Key(0.0f, 1.0f), Key(1.0f, 3.0f)});
+           clip.AddCurve(CurveTarget::Of(Property::PositionZ, "Arm/Hand"),
+                         {Key(0.0f, 3.0f), Key(1.0f, 7.0f)});
+           clip.AddCurve(CurveTarget::Of(Property::Active, "Flag"),
+                         {Key(0.0f, 1.0f, KeyMode::Constant), Key(0.5f, 0.0f)});
+           clip.AddCurve(CurveTarget::Exposed(ExposeFloat("level", &Dial::level), "Arm/Hand"),
+                         {Key(0.0f, 0.0f), Key(1.0f, 2.0f)});
+           clip.AddCurve(CurveTarget::Exposed(ExposeFloat("gain", &Dial::gain, &Dial::SetGain), "Arm/Hand"),
+                         {Key(0.0f, 3.0f), Key(1.0f, 5.0f)});
+           clip.AddCurve(CurveTarget::AnimatorFloat("LeftFootCurve"), {Key(0.0f, 0.0f), Key(1.0f, 1.0f)});
+           clip.AddCurve(CurveTarget::Of(Property::PositionX, "Missing/Leg"), {Key(0.0f, 1.0f)});
+         })});
   });
   LogCapture log;
   Steps(5);  // 0.5 s

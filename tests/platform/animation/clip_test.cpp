@@ -15,8 +15,14 @@ TEST(Curves, KeysInterpolateByTheModeOfTheKeyTheyLeave) {
       {"linear", {Key(0, 1), Key(2, 5)}, 0.5f, 2.0f},
       {"smooth with flat tangents eases in", {Key(0, 0, KeyMode::Smooth), Key(1, 1)}, 0.25f, 0.15625f},
       {"smooth is symmetric at the middle", {Key(0, 0, KeyMode::Smooth), Key(1, 1)}, 0.5f, 0.5f},
-      {"smooth with the chord's slope is a line", {{0, 0, KeyMode::Smooth, 0, 4}, {2, 8, KeyMode::Smooth, 4, 0}}, 0.5f, 2.0f},
-      {"smooth rises between equal keys by their tangents", {{0, 0, KeyMode::Smooth, 0, 4}, {1, 0, KeyMode::Smooth, -4, 0}}, 0.5f, 1.0f},
+      {"smooth with the chord's slope is a line",
+       {{0, 0, KeyMode::Smooth, 0, 4}, {2, 8, KeyMode::Smooth, 4, 0}},
+       0.5f,
+       2.0f},
+      {"smooth rises between equal keys by their tangents",
+       {{0, 0, KeyMode::Smooth, 0, 4}, {1, 0, KeyMode::Smooth, -4, 0}},
+       0.5f,
+       1.0f},
       {"before the first key", {Key(1, 2), Key(2, 4)}, 0.0f, 2.0f},
       {"after the last key", {Key(1, 2), Key(2, 4)}, 9.0f, 4.0f},
       {"a single key", {Key(1, 7)}, 0.5f, 7.0f},
@@ -42,7 +48,8 @@ TEST(Curves, ClipsSortTheirKeysAndEventsAndMeasureTheirLength) {
 TEST(Curves, ClipsAndControllersAreRegisteredByPath) {
   AnimationClip::Register("Tests/Anim/Open", [](AnimationClip& c) { c.length = 0.75f; });
   AnimatorController::Register("Tests/Anim/Chest", [](AnimatorController& ac) {
-    ac.AddLayer("Base").states.push_back({.name = "Open", .clip = Resources::Load<AnimationClip>("Tests/Anim/Open")});
+    ac.AddLayer("Base").states.push_back(
+        {.name = "Open", .clip = Resources::Load<AnimationClip>("Tests/Anim/Open")});
   });
   auto chest = Resources::Load<AnimatorController>("Tests/Anim/Chest");
   ASSERT_NE(chest, nullptr);

@@ -72,7 +72,8 @@ TEST_F(AnimationEvents, ArgumentsReachTheMethodAndFailuresEndOnlyTheirCall) {
            }));
   LogCapture log;
   Steps(1);
-  EXPECT_EQ(log.Texts(LogLevel::Error).front(), "Animation event 'Nope' on rig (SceneObject): no method of that name.");
+  EXPECT_EQ(log.Texts(LogLevel::Error).front(),
+            "Animation event 'Nope' on rig (SceneObject): no method of that name.");
   EXPECT_TRUE(log.Contains("boom (in animation event of rig (Receiver))"));
   EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Count 7", "Weigh 0.500000", "Say open", "Hit"}));
   EXPECT_EQ(second.calls, std::vector<std::string>{"Count 0"});  // the next animator still ran

@@ -86,18 +86,20 @@ TEST_F(StateMachine, ConditionsReadFloatIntAndBoolParameters) {
   struct Case {
     const char* name;
     AnimatorCondition condition;
-    std::function<void(Animator&)> set;
+    float speed;
+    int climb;
+    bool hanging;
     bool fires;
   };
   const Case cases[] = {
-      {"float above", {ConditionMode::Greater, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.6f); }, true},
-      {"float not above", {ConditionMode::Greater, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
-      {"float below", {ConditionMode::Less, "Speed", 0.5f}, [](Animator& a) { a.SetFloat("Speed", 0.4f); }, true},
-      {"int equal", {ConditionMode::Equals, "Climb State", 2.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, true},
-      {"int not equal", {ConditionMode::NotEqual, "Climb State", 2.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, false},
-      {"int above", {ConditionMode::Greater, "Climb State", 1.0f}, [](Animator& a) { a.SetInteger("Climb State", 2); }, true},
-      {"bool set", {ConditionMode::If, "Hanging"}, [](Animator& a) { a.SetBool("Hanging", true); }, true},
-      {"bool clear", {ConditionMode::IfNot, "Hanging"}, [](Animator& a) { a.SetBool("Hanging", true); }, false},
+      {"float above", {ConditionMode::Greater, "Speed", 0.5f}, 0.6f, 0, false, true},
+      {"float not above", {ConditionMode::Greater, "Speed", 0.5f}, 0.5f, 0, false, false},
+      {"float below", {ConditionMode::Less, "Speed", 0.5f}, 0.4f, 0, false, true},
+      {"int equal", {ConditionMode::Equals, "Climb State", 2.0f}, 0.0f, 2, false, true},
+      {"int not equal", {ConditionMode::NotEqual, "Climb State", 2.0f}, 0.0f, 2, false, false},
+      {"int above", {ConditionMode::Greater, "Climb State", 1.0f}, 0.0f, 2, false, true},
+      {"bool set", {ConditionMode::If, "Hanging"}, 0.0f, 0, true, true},
+      {"bool clear", {ConditionMode::IfNot, "Hanging"}, 0.0f, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +112,9 @@ TEST_F(StateMachine, ConditionsReadFloatIntAndBoolParameters) {
       base.states.push_back({.name = "B"});
       base.transitions.push_back({.from = "A", .to = "B", .conditions = {c.condition}});
     });
-    c.set(animator);
+    animator.SetFloat("Speed", c.speed);
+    animator.SetInteger("Climb State", c.climb);
+    animator.SetBool("Hanging", c.hanging);
     Steps(2);
     EXPECT_EQ(In("B"), c.fires);
   }
@@ -125,7 +129,8 @@ TEST_F(StateMachine, AnyStateTransitionsComeFirstAndMayKeepOutOfTheirOwnTarget) 
     for (const char* name : {"Walk", "Idle", "Hurt", "Fall"}) base.states.push_back({.name = name});
     base.transitions.push_back({.from = "Idle", .to = "Walk", .conditions = {{ConditionMode::If, "Hit"}}});
     base.transitions.push_back({.to = "Hurt", .conditions = {{ConditionMode::If, "Hit"}}});
-    base.transitions.push_back({.to = "Fall", .conditions = {{ConditionMode::If, "Fall"}}, .canTransitionToSelf = false});
+    base.transitions.push_back(
+        {.to = "Fall", .conditions = {{ConditionMode::If, "Fall"}}, .canTransitionToSelf = false});
   });
   Steps(1);
   EXPECT_TRUE(In("Idle"));
@@ -157,12 +162,14 @@ TEST_F(StateMachine, CrossFadeIsHalfWayAtHalfItsDuration) {
       ac.AddTrigger("Go");
       AnimatorLayer& base = ac.AddLayer("Base");
       base.states.push_back({.name = "A", .clip = Hold(0.0f, 2.0f)});
-      base.states.push_back({.name = "B", .clip = AnimationClip::Make("b", [](AnimationClip& clip) {
-                               clip.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 10.0f)});
-                               clip.AddCurve(CurveTarget::Of(Property::PositionY), {Key(0.0f, 4.0f)});
-                               clip.length = 1.0f;
-                             })});
-      base.transitions.push_back({.from = "A", .to = "B", .conditions = {{ConditionMode::If, "Go"}}, .duration = 0.5f});
+      base.states.push_back(
+          {.name = "B", .clip = AnimationClip::Make("b", [](AnimationClip& clip) {
+                          clip.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 10.0f)});
+                          clip.AddCurve(CurveTarget::Of(Property::PositionY), {Key(0.0f, 4.0f)});
+                          clip.length = 1.0f;
+                        })});
+      base.transitions.push_back(
+          {.from = "A", .to = "B", .conditions = {{ConditionMode::If, "Go"}}, .duration = 0.5f});
     });
     Steps(1);
     c.start(animator);
@@ -211,16 +218,19 @@ TEST_F(StateMachine, DisablingFreezesThePoseAndEnablingReplaysTheDefaultState) {
   Use([](AnimatorController& ac) {
     ac.AddBool("Kept");
     AnimatorLayer& base = ac.AddLayer("Base");
-    base.states.push_back({.name = "Open", .clip = AnimationClip::Make("open", [](AnimationClip& c) {
-                             c.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 0.0f), Key(1.0f, 1.0f)});
-                             c.AddEvent(0.5f, "Hit");
-                           })});
+    base.states.push_back(
+        {.name = "Open",
+         .clip = AnimationClip::Make("open", [](AnimationClip& c) {
+           c.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 0.0f), Key(1.0f, 1.0f)});
+           c.AddEvent(0.5f, "Hit");
+         })});
   });
   Steps(3);
   EXPECT_FLOAT_EQ(X(), 0.25f);
   animator.SetBool("Kept", true);
 
-  for (auto off : {+[](Animator& a) { a.SetEnabled(false); }, +[](Animator& a) { a.gameObject().SetActive(false); }}) {
+  for (auto off :
+       {+[](Animator& a) { a.SetEnabled(false); }, +[](Animator& a) { a.gameObject().SetActive(false); }}) {
     off(animator);
     Steps(8);
     EXPECT_FLOAT_EQ(X(), 0.25f);
@@ -316,9 +326,11 @@ TEST_F(StateMachine, BadNamesAreReported) {
     base.transitions.push_back({.from = "A", .to = "Nowhere", .hasExitTime = true});
     base.transitions.push_back({.from = "A", .to = "A", .conditions = {{ConditionMode::If, "Speed"}}});
   });
-  EXPECT_TRUE(log.Contains("Animator controller 'broken': a transition goes to the unknown state 'Nowhere'."));
-  EXPECT_TRUE(log.Contains(
-      "Animator controller 'broken': the transition to 'A' tests 'Speed', which is no parameter of a fitting type."));
+  EXPECT_TRUE(
+      log.Contains("Animator controller 'broken': a transition goes to the unknown state 'Nowhere'."));
+  EXPECT_TRUE(
+      log.Contains("Animator controller 'broken': the transition to 'A' tests 'Speed', which is no parameter "
+                   "of a fitting type."));
   EXPECT_TRUE(c->compiledLayers()[0].states[0].transitions.empty());
 
   animator.SetController(c);
@@ -348,11 +360,11 @@ TEST_F(StateMachine, TheAnimatorStageRunsAfterFrameAndTweensAndBeforeLateFrame) 
     AnimatorLayer& base = ac.AddLayer("Base");
     base.ikPass = true;
     base.states.push_back({.name = "S", .clip = AnimationClip::Make("s", [](AnimationClip& c) {
-                             c.loop = true;
-                             c.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 1.0f)});
-                             c.AddEvent(0.0f, "Mark");
-                             c.length = kDt;
-                           })});
+                                          c.loop = true;
+                                          c.AddCurve(CurveTarget::Of(Property::PositionX), {Key(0.0f, 1.0f)});
+                                          c.AddEvent(0.0f, "Mark");
+                                          c.length = kDt;
+                                        })});
   });
   float seen_by_tween = -1.0f;
   tween::Float(

@@ -25,6 +25,10 @@ std::string Named(std::string_view name, int id) {
   return out.append(name).append(1, '\'');
 }
 
+// Times within this of an event or an exit point have reached it: fifty frames of 0.02 s must
+// still make one second.
+constexpr float kTolerance = static_cast<float>(Time::kDueTolerance);
+
 float ClipTime(const State& s, float t) {
   if (!s.loop) return std::clamp(t, 0.0f, s.length);
   return t - std::floor(t / s.length) * s.length;
@@ -386,9 +390,9 @@ inline void Animator::Step(const Layer& layer, Playing& p, float dt) {
 void Animator::CollectEvents(const State& s, const Playing& p) {
   if (p.time < p.previous) return;
   const auto& events = s.clip->events();
-  float lo = p.previous;
-  const float hi = p.time;
   bool inclusive = p.inclusive;
+  float lo = p.previous + (inclusive ? -kTolerance : kTolerance);
+  const float hi = p.time + kTolerance;
   auto take = [&](float at, std::size_t i) {
     if ((inclusive ? at >= lo : at > lo) && at <= hi)
       events_.push_back({s.clip, static_cast<std::uint32_t>(i)});
@@ -402,7 +406,7 @@ void Animator::CollectEvents(const State& s, const Playing& p) {
     lo = hi - s.length;
     inclusive = false;
   }
-  const float first = std::floor(lo / s.length);
+  const float first = std::max(0.0f, std::floor(lo / s.length));  // nothing before the start
   const float last = std::floor(hi / s.length);
   for (float k = first; k <= last; k += 1.0f)
     for (std::size_t i = 0; i < events.size(); ++i) take(k * s.length + events[i].time, i);
@@ -410,8 +414,8 @@ void Animator::CollectEvents(const State& s, const Playing& p) {
 
 inline bool Animator::Check(const Transition& t, const Playing& p, const State& from) const {
   if (t.hasExitTime) {
-    const float prev = p.previous * from.invLength;
-    const float now = p.time * from.invLength;
+    const float prev = (p.previous + kTolerance) * from.invLength;
+    const float now = (p.time + kTolerance) * from.invLength;
     bool reached;
     if (t.exitTime < 1.0f && from.loop) {
       const float k = std::floor(now - t.exitTime);  // the last loop whose exit point is behind us
@@ -528,7 +532,7 @@ void Animator::Animate(float game_dt, float real_dt) {
       const bool just_begun = run.next.fresh;
       Step(layer, run.next, dt);
       if (!just_begun) run.fadeElapsed += std::abs(dt);
-      if (run.fadeElapsed >= run.fadeDuration) {
+      if (run.fadeElapsed + kTolerance >= run.fadeDuration) {
         run.current = run.next;
         run.next = Playing{};
       }

@@ -37,7 +37,8 @@ struct AnimatorStateInfo {
 // is written; layers with an IK pass call OnAnimatorIK(layer) on the object's live behaviours;
 // then the events passed are fired in clip order. A state just entered (enabling, Play, a
 // transition) shows its start time in its first pass. A frame longer than a loop fires each of
-// its events once; events fire only while a state plays forward.
+// its events once; events fire only while a state plays forward. Event times, exit points and
+// fade ends count as reached within Time::kDueTolerance.
 //
 // Disabled (or on an inactive object) it holds its pose and fires nothing; enabled again it
 // plays each layer's default state from the start. Parameters keep their values.

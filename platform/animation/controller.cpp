@@ -126,7 +126,7 @@ std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
     if (at.kind == GroupKind::Float && g.property->name != target.floatProperty->name) continue;
     return g.firstSlot + at.index;
   }
-  Group g{target.path, at.kind, target.floatProperty.get(), parameter, slot_count_, at.width};
+  Group g{at.kind, slot_count_, at.width, parameter, target.floatProperty.get(), target.path};
   slot_count_ += at.width;
   groups_.push_back(std::move(g));
   return groups_.back().firstSlot + at.index;

@@ -104,12 +104,12 @@ class AnimatorController final : public Asset {
     Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter
   };
   struct Group {
-    std::string path;
     GroupKind kind;
-    const FloatProperty* property = nullptr;  // Float
-    int parameter = -1;                       // Parameter
     std::uint32_t firstSlot = 0;
     std::uint32_t width = 1;
+    int parameter = -1;                       // Parameter
+    const FloatProperty* property = nullptr;  // Float
+    std::string path;
   };
   struct CompiledCurve {
     std::uint32_t slot;

@@ -57,6 +57,25 @@ TEST_F(AnimationEvents, ALargeStepFiresEachPassedEventOnceInOrder) {
   EXPECT_EQ(receiver.calls, std::vector<std::string>{"Count 0"});
 }
 
+TEST_F(AnimationEvents, FiftyFramesOfTwoHundredthsReachAnEventAndAnExitTimeAtOneSecond) {
+  // 0.02f added fifty times falls short of 1 in float arithmetic.
+  animator.SetController(AnimatorController::Make("second", [](AnimatorController& ac) {
+    AnimatorLayer& base = ac.AddLayer("Base");
+    base.states.push_back({.name = "A", .clip = AnimationClip::Make("a", [](AnimationClip& c) {
+                             c.AddEvent(1.0f, "Hit");
+                             c.length = 1.0f;
+                           })});
+    base.states.push_back({.name = "B"});
+    base.transitions.push_back({.from = "A", .to = "B", .hasExitTime = true, .exitTime = 1.0f});
+  }));
+  Steps(50, 0.02f);  // the first pass shows time 0
+  EXPECT_TRUE(receiver.calls.empty());
+  EXPECT_TRUE(In("A"));
+  Steps(1, 0.02f);
+  EXPECT_EQ(receiver.calls, std::vector<std::string>{"Hit"});
+  EXPECT_TRUE(In("B"));
+}
+
 TEST_F(AnimationEvents, ArgumentsReachTheMethodAndFailuresEndOnlyTheirCall) {
   Receiver& second = world.CreateObject("second").AddComponent<Receiver>();
   Animator& other = second.gameObject().AddComponent<Animator>();

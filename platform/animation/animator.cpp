@@ -475,6 +475,11 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
   }
 }
 
+inline bool Animator::MayLeave(const Layer& layer, const Playing& p) const {
+  return !layer.anyState.empty() ||
+         p.time + kTolerance >= layer.states[static_cast<std::size_t>(p.state)].quietUntil;
+}
+
 inline bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
   const State& from = layer.states[static_cast<std::size_t>(run.current.state)];
   for (const Transition& t : layer.anyState) {
@@ -537,7 +542,7 @@ void Animator::Animate(float game_dt, float real_dt) {
         run.next = Playing{};
       }
     }
-    if (run.next.state < 0 && TryTransitions(run, layer))
+    if (run.next.state < 0 && MayLeave(layer, run.current) && TryTransitions(run, layer))
       Step(layer, run.next.state >= 0 ? run.next : run.current, dt);
 
     const State& cur = layer.states[static_cast<std::size_t>(run.current.state)];

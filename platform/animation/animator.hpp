@@ -149,6 +149,8 @@ class Animator final : public Behaviour {
   void Animate(float game_dt, float real_dt);
   // Advances one playing state and collects the events it passed.
   void Step(const AnimatorController::CompiledLayer& layer, Playing& p, float dt);
+  // False while no transition can fire yet, so the pass need not test them.
+  bool MayLeave(const AnimatorController::CompiledLayer& layer, const Playing& p) const;
   bool TryTransitions(LayerRun& run, const AnimatorController::CompiledLayer& layer);
   bool Check(const AnimatorController::CompiledTransition& t, const Playing& p,
              const AnimatorController::CompiledState& from) const;

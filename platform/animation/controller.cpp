@@ -1,6 +1,7 @@
 #include "platform/animation/controller.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/log.hpp"
 
@@ -266,6 +267,9 @@ bool AnimatorController::Finish() {
   for (CompiledLayer& cl : compiled_) {
     std::sort(cl.slots.begin(), cl.slots.end());
     for (CompiledState& cs : cl.states) {
+      cs.quietUntil = std::numeric_limits<float>::infinity();
+      for (const CompiledTransition& t : cs.transitions)
+        cs.quietUntil = std::min(cs.quietUntil, t.hasExitTime ? t.exitTime * cs.length : 0.0f);
       std::vector<std::uint32_t> written;
       for (const CompiledCurve& c : cs.curves) written.push_back(c.slot);
       std::sort(written.begin(), written.end());

@@ -143,6 +143,9 @@ class AnimatorController final : public Asset {
     bool loop;
     bool hasEvents;
     bool coversAllSlots;  // its curves write every slot, so no default shows through
+    // Clip seconds before which none of its own transitions can fire: the earliest exit point,
+    // or 0 when one fires on its conditions alone.
+    float quietUntil;
     std::vector<CompiledCurve> curves;
     std::vector<CompiledTransition> transitions;
   };

@@ -19,7 +19,7 @@ using GroupKind = AnimatorController::GroupKind;
 namespace {
 
 std::string Named(std::string_view name, int id) {
-  // Appended piece by piece: GCC 12 misreads "literal" + string&& under -O3 (-Wrestrict).
+  // Appended bit by bit: GCC 12 misreads "literal" + string&& under -O3 (-Wrestrict).
   std::string out(1, name.empty() ? '#' : '\'');
   if (name.empty()) return out.append(std::to_string(id));
   return out.append(name).append(1, '\'');

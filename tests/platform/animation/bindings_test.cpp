@@ -44,7 +44,7 @@ TEST_F(Bindings, AClipSweepsAUiNeedleAndTintsAndFillsImagesBelowIt) {
   EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 0.0f);
   EXPECT_FLOAT_EQ(fill.fillAmount(), 1.0f);
 
-  sweep.SetEnabled(false);  // the multiplier button stops the needle where it is
+  sweep.SetEnabled(false);  // a stopped sweep leaves the needle where it is
   Steps(4);
   EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 0.0f);
 }
@@ -93,7 +93,7 @@ TEST_F(Bindings, ChildTransformsActiveFlagsExposedFloatsAndParametersFollowTheir
   EXPECT_FLOAT_EQ(animator.GetFloat("LeftFootCurve"), 0.5f);
 }
 
-// The hanging pin-ball: the animator carries a kinematic body into a trigger, then lets it drop.
+// A swinging ball: the animator carries a kinematic body into a trigger, then lets it drop.
 TEST(AnimatedBody, AKinematicBodyMovedByItsAnimatorMeetsATriggerAndFallsFromWhereItWasLeft) {
   physics_test::Scene scene;
   World& world = scene.world;

@@ -64,8 +64,8 @@ void Animator::ResetLayers() {
   if (controller_ == nullptr) return;
   for (std::size_t i = 0; i < static_cast<std::size_t>(layer_count_); ++i) {
     LayerRun& run = Run(i);
-    run.current = Playing{};
-    run.current.state = controller_->compiledLayers()[i].defaultState;
+    const Layer& layer = controller_->compiledLayers()[i];
+    run.current = layer.defaultState >= 0 ? Enter(layer, layer.defaultState, 0.0f) : Playing{};
     run.next = Playing{};
   }
 }
@@ -289,7 +289,7 @@ void Animator::Play(std::string_view state, int layer, float normalized_time) {
   const float t =
       normalized_time *
       controller_->compiledLayers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].length;
-  run.current = Playing{s, t, t, true, true};
+  run.current = Enter(controller_->compiledLayers()[static_cast<std::size_t>(li)], s, t);
   run.next = Playing{};
 }
 
@@ -311,7 +311,7 @@ void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, 
   const float from_length =
       run.current.state >= 0 ? l.states[static_cast<std::size_t>(run.current.state)].length : 0.0f;
   const float t = offset * l.states[static_cast<std::size_t>(s)].length;
-  run.next = Playing{s, t, t, true, true};
+  run.next = Enter(l, s, t);
   run.fadeElapsed = 0.0f;
   run.fadeDuration = fixed ? duration : duration * from_length;
   if (run.current.state < 0 || run.fadeDuration <= 0.0f) {
@@ -378,8 +378,8 @@ inline float Animator::StateSpeed(const State& s) const {
   return s.speedParameter >= 0 ? s.speed * params_[static_cast<std::size_t>(s.speedParameter)].f : s.speed;
 }
 
-inline void Animator::Step(const Layer& layer, Playing& p, float dt) {
-  const State& s = layer.states[static_cast<std::size_t>(p.state)];
+inline void Animator::Step(Playing& p, float dt) {
+  const State& s = *p.compiled;
   p.previous = p.time;
   p.inclusive = p.fresh;
   if (!p.fresh) p.time += dt * StateSpeed(s);
@@ -466,7 +466,7 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
       params_[static_cast<std::size_t>(c.parameter)].b = false;
   const State& from = layer.states[static_cast<std::size_t>(run.current.state)];
   const float start = t.offset * layer.states[static_cast<std::size_t>(t.to)].length;
-  run.next = Playing{t.to, start, start, true, true};
+  run.next = Enter(layer, t.to, start);
   run.fadeElapsed = 0.0f;
   run.fadeDuration = t.fixedDuration ? t.duration : t.duration * from.length;
   if (run.fadeDuration <= 0.0f) {
@@ -477,11 +477,11 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
 
 inline bool Animator::MayLeave(const Layer& layer, const Playing& p) const {
   return !layer.anyState.empty() ||
-         p.time + kTolerance >= layer.states[static_cast<std::size_t>(p.state)].quietUntil;
+         p.time + kTolerance >= p.compiled->quietUntil;
 }
 
 inline bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
-  const State& from = layer.states[static_cast<std::size_t>(run.current.state)];
+  const State& from = *run.current.compiled;
   for (const Transition& t : layer.anyState) {
     if (!t.canTransitionToSelf && t.to == run.current.state) continue;
     if (Check(t, run.current, from)) {
@@ -532,10 +532,10 @@ void Animator::Animate(float game_dt, float real_dt) {
       if (li == 0) reset_values();
       continue;
     }
-    Step(layer, run.current, dt);
+    Step(run.current, dt);
     if (run.next.state >= 0) {
       const bool just_begun = run.next.fresh;
-      Step(layer, run.next, dt);
+      Step(run.next, dt);
       if (!just_begun) run.fadeElapsed += std::abs(dt);
       if (run.fadeElapsed + kTolerance >= run.fadeDuration) {
         run.current = run.next;
@@ -543,9 +543,9 @@ void Animator::Animate(float game_dt, float real_dt) {
       }
     }
     if (run.next.state < 0 && MayLeave(layer, run.current) && TryTransitions(run, layer))
-      Step(layer, run.next.state >= 0 ? run.next : run.current, dt);
+      Step(run.next.state >= 0 ? run.next : run.current, dt);
 
-    const State& cur = layer.states[static_cast<std::size_t>(run.current.state)];
+    const State& cur = *run.current.compiled;
     if (li == 0 && run.next.state < 0 && cur.coversAllSlots) {
       Assign(cur, run.current);
       continue;
@@ -560,7 +560,7 @@ void Animator::Animate(float game_dt, float real_dt) {
     if (run.next.state >= 0) {
       const float w = run.fadeDuration > 0.0f ? math::Clamp01(run.fadeElapsed / run.fadeDuration) : 1.0f;
       Accumulate(cur, run.current, 1.0f - w, out);
-      Accumulate(layer.states[static_cast<std::size_t>(run.next.state)], run.next, w, out);
+      Accumulate(*run.next.compiled, run.next, w, out);
     } else {
       Accumulate(cur, run.current, 1.0f, out);
     }

@@ -117,7 +117,12 @@ class Animator final : public Behaviour {
     float previous = 0.0f;
     bool fresh = true;      // entered since the last pass: shown at `time`, not advanced
     bool inclusive = true;  // this pass covers [previous, time], not (previous, time]
+    // The state's compiled form in the controller held, so a pass reaches it in one step.
+    const AnimatorController::CompiledState* compiled = nullptr;
   };
+  static Playing Enter(const AnimatorController::CompiledLayer& layer, int state, float time) {
+    return Playing{state, time, time, true, true, &layer.states[static_cast<std::size_t>(state)]};
+  }
   struct LayerRun {
     Playing current;
     Playing next;  // state -1: no transition
@@ -148,7 +153,7 @@ class Animator final : public Behaviour {
   // The animator stage, called by the service with this frame's game and real deltas.
   void Animate(float game_dt, float real_dt);
   // Advances one playing state and collects the events it passed.
-  void Step(const AnimatorController::CompiledLayer& layer, Playing& p, float dt);
+  void Step(Playing& p, float dt);
   // False while no transition can fire yet, so the pass need not test them.
   bool MayLeave(const AnimatorController::CompiledLayer& layer, const Playing& p) const;
   bool TryTransitions(LayerRun& run, const AnimatorController::CompiledLayer& layer);

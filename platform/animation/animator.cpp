@@ -282,23 +282,21 @@ int Animator::ResolveLayer(int state_hash, int layer, std::string_view name, int
 }
 
 void Animator::Play(std::string_view state, int layer, float normalized_time) {
-  int s;
-  const int li = ResolveLayer(StringToHash(state), layer, state, s);
-  if (li < 0) return;
-  LayerRun& run = Run(static_cast<std::size_t>(li));
-  const float t =
-      normalized_time *
-      controller_->compiledLayers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].length;
-  run.current = Enter(controller_->compiledLayers()[static_cast<std::size_t>(li)], s, t);
-  run.next = Playing{};
+  PlayAt(StringToHash(state), layer, normalized_time, state);
 }
 
 void Animator::Play(int state_hash, int layer, float normalized_time) {
+  PlayAt(state_hash, layer, normalized_time, {});
+}
+
+void Animator::PlayAt(int state_hash, int layer, float normalized_time, std::string_view name) {
   int s;
-  const int li = ResolveLayer(state_hash, layer, {}, s);
+  const int li = ResolveLayer(state_hash, layer, name, s);
   if (li < 0) return;
-  Play(controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(s)].name, li,
-       normalized_time);
+  const Layer& l = controller_->compiledLayers()[static_cast<std::size_t>(li)];
+  LayerRun& run = Run(static_cast<std::size_t>(li));
+  run.current = Enter(l, s, normalized_time * l.states[static_cast<std::size_t>(s)].length);
+  run.next = Playing{};
 }
 
 void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, float offset,

@@ -146,6 +146,7 @@ class Animator final : public Behaviour {
   Param* Slot(int id, std::string_view name, ParameterType t) { return Slot(id, name, t, t); }
   const Param* Slot(int id, std::string_view name, ParameterType t) const { return Slot(id, name, t, t); }
   int ResolveLayer(int state_hash, int layer, std::string_view name, int& state) const;
+  void PlayAt(int state_hash, int layer, float normalized_time, std::string_view name);
   void StartFade(int state_hash, int layer, float duration, bool fixed, float offset, std::string_view name);
   void ResetLayers();
   void Bind();

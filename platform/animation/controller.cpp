@@ -1,0 +1,294 @@
+#include "platform/animation/controller.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+
+int AnimatorHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+AnimatorLayer& AnimatorController::AddLayer(std::string layer_name, float weight) {
+  AnimatorLayer& l = layers.emplace_back();
+  l.name = std::move(layer_name);
+  l.defaultWeight = weight;
+  return l;
+}
+
+void AnimatorController::AddFloat(std::string param, float value) {
+  parameters.push_back({std::move(param), ParameterType::Float, value, 0, false});
+}
+void AnimatorController::AddInt(std::string param, int value) {
+  parameters.push_back({std::move(param), ParameterType::Int, 0.0f, value, false});
+}
+void AnimatorController::AddBool(std::string param, bool value) {
+  parameters.push_back({std::move(param), ParameterType::Bool, 0.0f, 0, value});
+}
+void AnimatorController::AddTrigger(std::string param) {
+  parameters.push_back({std::move(param), ParameterType::Trigger, 0.0f, 0, false});
+}
+
+int AnimatorController::FindParameter(int hash) const {
+  for (std::size_t i = 0; i < parameter_hashes_.size(); ++i)
+    if (parameter_hashes_[i] == hash) return static_cast<int>(i);
+  return -1;
+}
+
+int AnimatorController::FindState(int layer, int hash) const {
+  if (layer < 0 || static_cast<std::size_t>(layer) >= compiled_.size()) return -1;
+  const auto& states = compiled_[static_cast<std::size_t>(layer)].states;
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].nameHash == hash) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+
+struct Placement {
+  AnimatorController::GroupKind kind;
+  std::uint32_t width;
+  std::uint32_t index;
+};
+
+Placement Place(Property p) {
+  using K = AnimatorController::GroupKind;
+  switch (p) {
+    case Property::PositionX:
+      return {K::Position, 3, 0};
+    case Property::PositionY:
+      return {K::Position, 3, 1};
+    case Property::PositionZ:
+      return {K::Position, 3, 2};
+    case Property::RotationX:
+      return {K::Rotation, 3, 0};
+    case Property::RotationY:
+      return {K::Rotation, 3, 1};
+    case Property::RotationZ:
+      return {K::Rotation, 3, 2};
+    case Property::ScaleX:
+      return {K::Scale, 3, 0};
+    case Property::ScaleY:
+      return {K::Scale, 3, 1};
+    case Property::ScaleZ:
+      return {K::Scale, 3, 2};
+    case Property::Active:
+      return {K::Active, 1, 0};
+    case Property::ColorR:
+      return {K::Color, 4, 0};
+    case Property::ColorG:
+      return {K::Color, 4, 1};
+    case Property::ColorB:
+      return {K::Color, 4, 2};
+    case Property::ColorA:
+      return {K::Color, 4, 3};
+    case Property::FillAmount:
+      return {K::Fill, 1, 0};
+    case Property::UiPositionX:
+      return {K::UiPosition, 2, 0};
+    case Property::UiPositionY:
+      return {K::UiPosition, 2, 1};
+    case Property::Float:
+      return {K::Float, 1, 0};
+    case Property::Parameter:
+      return {K::Parameter, 1, 0};
+  }
+  return {K::Position, 3, 0};
+}
+
+}  // namespace
+
+std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
+  const Placement at = Place(target.property);
+  int parameter = -1;
+  if (at.kind == GroupKind::Parameter) {
+    parameter = FindParameter(AnimatorHash(target.parameter));
+    if (parameter < 0 || parameters[static_cast<std::size_t>(parameter)].type != ParameterType::Float) {
+      Log::Error("Animator controller '" + name + "': a curve drives '" + target.parameter +
+                 "', which is not a float parameter.");
+      ok = false;
+      return 0;
+    }
+  }
+  if (at.kind == GroupKind::Float && target.floatProperty == nullptr) {
+    ok = false;
+    return 0;
+  }
+  for (const Group& g : groups_) {
+    if (g.kind != at.kind || g.path != target.path) continue;
+    if (at.kind == GroupKind::Parameter && g.parameter != parameter) continue;
+    if (at.kind == GroupKind::Float && g.property->name != target.floatProperty->name) continue;
+    return g.firstSlot + at.index;
+  }
+  Group g{at.kind, slot_count_, at.width, parameter, target.floatProperty.get(), target.path};
+  slot_count_ += at.width;
+  groups_.push_back(std::move(g));
+  return groups_.back().firstSlot + at.index;
+}
+
+bool AnimatorController::CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
+                                           CompiledTransition& out) {
+  const int layer_index = static_cast<int>(&layer - layers.data());
+  out.to = FindState(layer_index, AnimatorHash(t.to));
+  if (out.to < 0) {
+    Log::Error("Animator controller '" + name + "': a transition goes to the unknown state '" + t.to + "'.");
+    return false;
+  }
+  for (const AnimatorCondition& c : t.conditions) {
+    const int p = FindParameter(AnimatorHash(c.parameter));
+    const ParameterType type = p >= 0 ? parameters[static_cast<std::size_t>(p)].type : ParameterType::Float;
+    const bool flag = type == ParameterType::Bool || type == ParameterType::Trigger;
+    bool fits = p >= 0;
+    switch (c.mode) {
+      case ConditionMode::If:
+        fits = fits && flag;
+        break;
+      case ConditionMode::IfNot:
+        fits = fits && type == ParameterType::Bool;
+        break;
+      case ConditionMode::Greater:
+      case ConditionMode::Less:
+        fits = fits && !flag;
+        break;
+      case ConditionMode::Equals:
+      case ConditionMode::NotEqual:
+        fits = fits && type == ParameterType::Int;
+        break;
+    }
+    if (!fits) {
+      Log::Error("Animator controller '" + name + "': the transition to '" + t.to + "' tests '" +
+                 c.parameter + "', which is no parameter of a fitting type.");
+      return false;
+    }
+    out.conditions.push_back({c.mode, p, c.threshold});
+  }
+  out.hasExitTime = t.hasExitTime;
+  out.exitTime = t.exitTime;
+  out.duration = std::max(0.0f, t.duration);
+  out.fixedDuration = t.fixedDuration;
+  out.offset = t.offset;
+  out.canTransitionToSelf = t.canTransitionToSelf;
+  return true;
+}
+
+bool AnimatorController::Finish() {
+  bool ok = true;
+  groups_.clear();
+  slot_count_ = 0;
+  compiled_.clear();
+  parameter_hashes_.clear();
+  has_ik_pass_ = false;
+  writes_active_ = false;
+  for (const AnimatorParameter& p : parameters) parameter_hashes_.push_back(AnimatorHash(p.name));
+
+  // States first, so transitions can name any state of their layer.
+  for (const AnimatorLayer& layer : layers) {
+    CompiledLayer& cl = compiled_.emplace_back();
+    cl.weight = compiled_.size() == 1 ? 1.0f : layer.defaultWeight;
+    cl.ikPass = layer.ikPass;
+    has_ik_pass_ = has_ik_pass_ || layer.ikPass;
+    for (const AnimatorState& s : layer.states) {
+      CompiledState& cs = cl.states.emplace_back();
+      cs.nameHash = AnimatorHash(s.name);
+      cs.tagHash = AnimatorHash(s.tag);
+      cs.clip = s.clip.get();
+      cs.keys = s.clip != nullptr ? s.clip->keyData() : nullptr;
+      cs.length = s.clip != nullptr && s.clip->length > 0.0f ? s.clip->length : 1.0f;
+      cs.invLength = 1.0f / cs.length;
+      cs.speed = s.speed;
+      cs.speedParameter = -1;
+      cs.loop = s.loop.value_or(s.clip != nullptr && s.clip->loop);
+      cs.hasEvents = s.clip != nullptr && !s.clip->events().empty();
+      cs.coversAllSlots = false;
+      if (!s.speedParameter.empty()) {
+        cs.speedParameter = FindParameter(AnimatorHash(s.speedParameter));
+        if (cs.speedParameter < 0 ||
+            parameters[static_cast<std::size_t>(cs.speedParameter)].type != ParameterType::Float) {
+          Log::Error("Animator controller '" + name + "': state '" + s.name + "' takes its speed from '" +
+                     s.speedParameter + "', which is not a float parameter.");
+          cs.speedParameter = -1;
+          ok = false;
+        }
+      }
+      if (s.clip == nullptr) continue;
+      for (const AnimationClip::Curve& c : s.clip->curves()) {
+        bool curve_ok = true;
+        const std::uint32_t slot = SlotFor(c.target, curve_ok);
+        if (!curve_ok) {
+          ok = false;
+          continue;
+        }
+        cs.curves.push_back({slot, c.first, c.count});
+        if (std::find(cl.slots.begin(), cl.slots.end(), slot) == cl.slots.end()) cl.slots.push_back(slot);
+      }
+    }
+    cl.defaultState = layer.states.empty() ? -1 : 0;
+    if (!layer.defaultState.empty()) {
+      const int d = FindState(static_cast<int>(compiled_.size() - 1), AnimatorHash(layer.defaultState));
+      if (d < 0) {
+        Log::Error("Animator controller '" + name + "': layer '" + layer.name +
+                   "' has the unknown default state '" + layer.defaultState + "'.");
+        ok = false;
+      } else {
+        cl.defaultState = d;
+      }
+    }
+  }
+  for (std::size_t li = 0; li < layers.size(); ++li) {
+    const AnimatorLayer& layer = layers[li];
+    CompiledLayer& cl = compiled_[li];
+    for (const AnimatorTransition& t : layer.transitions) {
+      CompiledTransition ct;
+      if (!CompileTransition(layer, t, ct)) {
+        ok = false;
+        continue;
+      }
+      if (t.from.empty()) {
+        cl.anyState.push_back(std::move(ct));
+        continue;
+      }
+      const int from = FindState(static_cast<int>(li), AnimatorHash(t.from));
+      if (from < 0) {
+        Log::Error("Animator controller '" + name + "': a transition leaves the unknown state '" + t.from +
+                   "'.");
+        ok = false;
+        continue;
+      }
+      cl.states[static_cast<std::size_t>(from)].transitions.push_back(std::move(ct));
+    }
+  }
+  for (CompiledLayer& cl : compiled_) {
+    std::sort(cl.slots.begin(), cl.slots.end());
+    for (CompiledState& cs : cl.states) {
+      cs.quietUntil = std::numeric_limits<float>::infinity();
+      for (const CompiledTransition& t : cs.transitions)
+        cs.quietUntil = std::min(cs.quietUntil, t.hasExitTime ? t.exitTime * cs.length : 0.0f);
+      std::vector<std::uint32_t> written;
+      for (const CompiledCurve& c : cs.curves) written.push_back(c.slot);
+      std::sort(written.begin(), written.end());
+      cs.coversAllSlots = std::unique(written.begin(), written.end()) - written.begin() ==
+                          static_cast<std::ptrdiff_t>(slot_count_);
+    }
+  }
+  writes_active_ =
+      std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.kind == GroupKind::Active; });
+  return ok;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Make(std::string controller_name,
+                                                             const Builder& build) {
+  return animation_detail::Make<AnimatorController>(std::move(controller_name), build);
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Register(std::string path, const Builder& build) {
+  return animation_detail::Register<AnimatorController>(std::move(path), build);
+}
+
+}  // namespace platform

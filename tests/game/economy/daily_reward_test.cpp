@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/economy_fixtures.hpp"
 #include "../support/fake_ads.hpp"
 #include "game/economy/collecting_coin.hpp"
 #include "game/economy/daily_reward.hpp"
@@ -43,14 +44,7 @@ class DailyRewardTest : public ::testing::Test {
     keys->chestPanel = world.CreateObject("Chest");
     magnets = &hud.AddComponent<MagnetBar>();
     magnets->magnetCountText = &world.CreateObject("MagnetCount").AddComponent<platform::Text>();
-    SceneObject& flight = world.CreateObject("Flight");
-    auto& collector = flight.AddComponent<CollectingCoin>();
-    collector.coinPrefab = std::make_shared<platform::Template>("FlyingCoin", [](SceneObject&) {});
-    collector.coinParent = flight.transform();
-    collector.endPosition = world.CreateObject("Counter").transform();
-    collector._coinText = &flight.AddComponent<platform::Text>();
-    collector.duration = 0.2f;
-    collector.coinAmount = 10;
+    game_testing::MakeCoinFlight(world);
 
     SceneObject& panel = world.CreateObject("DailyReward");
     manager = &panel.AddComponent<DailyRewardManager>();

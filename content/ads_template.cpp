@@ -1,8 +1,12 @@
-// The packed template "AdsController": the facade and both network adapters on the root, and a
-// small UI layer for its three screen objects, all under the root so that marking the root
-// persistent keeps them across scene loads. The adapters' keys and ad units are settings.
+// The packed template "AdsController": the facade, both network adapters, the analytics front and
+// the review system on the root, and a small UI layer for the facade's three screen objects, all
+// under the root so that marking the root persistent keeps them across scene loads. The boot
+// makes it before the first scene, so the services live for the whole run. The adapters' keys
+// and ad units are settings.
 #include "ads/ad_settings.hpp"
 #include "ads/ads_controller.hpp"
+#include "ads/firebase_analytic.hpp"
+#include "ads/in_game_review_system.hpp"
 #include "content/content.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/core/resources.hpp"
@@ -26,6 +30,8 @@ void Build(platform::SceneObject& root) {
   settings.ApplyTo(gam);
   ads.applovinAd = applovin;
   ads.gamAds = gam;
+  root.AddComponent<FirebaseAnalytic>();
+  root.AddComponent<InGameReviewSystem>();
 
   // Above the game's own screens: the overlay must cover them.
   platform::SceneObject& canvas = platform::CreateCanvas(world, "AdsCanvas", 100);

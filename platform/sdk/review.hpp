@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/scheduling/operation.hpp"
 
@@ -10,7 +11,9 @@ class World;
 
 // Stand-in for the store's in-app review flow: requesting the flow and launching it are both
 // operations that complete later on the frame loop. Whether a prompt would show is the store's
-// business; the stand-in only records what was asked.
+// business; the stand-in records what was asked. With the dialog switched on (the desktop game
+// does) a launch shows a small "Rate this game" dialog and completes when the player answers;
+// nothing leaves the machine.
 namespace platform::sdk {
 
 enum class ReviewErrorCode { NoError, PlayStoreNotFound, InvalidRequest, InternalError };
@@ -36,6 +39,9 @@ class ReviewManager {
   static void SetRequestOutcome(ReviewErrorCode error, float delay = 0.0f);
   static int requests();
   static int launches();
+  static void SetShowDialog(bool show);
+  // The player's last answer in the dialog: "rated", "not now", or empty when none was given.
+  static const std::string& lastAnswer();
 
  private:
   World& world_;

@@ -3,6 +3,8 @@
 #include "ads/firebase_analytic.hpp"
 #include "ads/in_game_review_system.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
 
 namespace {
 
@@ -103,6 +105,28 @@ TEST_F(ReviewTest, TwoRequestsRunSideBySide) {
   EXPECT_EQ(ReviewManager::requests(), 2);
   EXPECT_EQ(ReviewManager::launches(), 2);
   EXPECT_FALSE(review.hasPendingReviewInfo());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReviewTest, WithTheDialogOnTheLaunchWaitsForThePlayersAnswer) {
+  ReviewManager::SetShowDialog(true);
+  review.ShowInGameRating();
+  world().StepFor(0.1f);
+  EXPECT_EQ(ReviewManager::launches(), 1);
+  platform::SceneObject* prompt = world().Find("ReviewPrompt");
+  ASSERT_NE(prompt, nullptr);
+  world().StepFor(5.0f);
+  EXPECT_TRUE(review.hasPendingReviewInfo()) << "the launch waits for an answer";
+  platform::SceneObject* rate = world().Find("RateButton");
+  ASSERT_NE(rate, nullptr);
+  rate->GetComponent<platform::Button>()->Click();
+  world().StepFor(0.1f);
+  EXPECT_FALSE(review.hasPendingReviewInfo());
+  EXPECT_EQ(ReviewManager::lastAnswer(), "rated");
+  EXPECT_EQ(world().Find("ReviewPrompt"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "ads/ads_controller.hpp"
+#include "ads/firebase_analytic.hpp"
+#include "ads/in_game_review_system.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/resources.hpp"
@@ -28,6 +30,12 @@ TEST(AdsTemplateTest, HoldsTheFacadeItsAdaptersAndTheHiddenScreens) {
   EXPECT_TRUE(root.persistent());
   EXPECT_EQ(ads->applovinAd.get(), root.GetComponent<ApplovinAd>());
   EXPECT_EQ(ads->gamAds.get(), root.GetComponent<GAMAdController>());
+  // The game reaches the services through its faces, for the whole run.
+  EXPECT_EQ(AdsFacade::Instance.get(), static_cast<AdsFacade*>(ads));
+  ASSERT_NE(FirebaseAnalytic::Instance.get(), nullptr);
+  EXPECT_EQ(AnalyticsFacade::Instance.get(), static_cast<AnalyticsFacade*>(FirebaseAnalytic::Instance.get()));
+  ASSERT_NE(InGameReviewSystem::Instance.get(), nullptr);
+  EXPECT_EQ(ReviewFacade::Instance.get(), static_cast<ReviewFacade*>(InGameReviewSystem::Instance.get()));
   for (const auto* screen : {&ads->bannerSafeArea, &ads->noInternetPanel, &ads->adLoadingImage}) {
     ASSERT_TRUE(*screen);
     EXPECT_FALSE((*screen)->activeSelf());

@@ -10,6 +10,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libssl-dev
   libbullet-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core libstb-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

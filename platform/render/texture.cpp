@@ -155,6 +155,17 @@ std::shared_ptr<Texture2D> Noise(const std::string& name, int size, float cells,
   });
 }
 
+std::shared_ptr<Texture2D> RoundedRect(const std::string& name, int size, int radius) {
+  const float s = static_cast<float>(size), r = static_cast<float>(std::clamp(radius, 1, size / 2));
+  return Generate(name, size, [&](float u, float v) {
+    // Distance outside the rounded box, in pixels; one pixel of edge blends to clear.
+    const float x = std::abs(u * s - s * 0.5f) - (s * 0.5f - r);
+    const float y = std::abs(v * s - s * 0.5f) - (s * 0.5f - r);
+    const float outside = std::hypot(std::max(x, 0.0f), std::max(y, 0.0f)) + std::min(std::max(x, y), 0.0f) - r;
+    return Color{1.0f, 1.0f, 1.0f, math::Clamp01(0.5f - outside)};
+  });
+}
+
 std::shared_ptr<Texture2D> Find(std::string_view name) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;

@@ -91,6 +91,9 @@ std::shared_ptr<Texture2D> VerticalGradient(const std::string& name, int size, C
 std::shared_ptr<Texture2D> RadialGradient(const std::string& name, int size, Color a, Color b);
 // Smooth value noise between a and b, the same for the same seed.
 std::shared_ptr<Texture2D> Noise(const std::string& name, int size, float cells, std::uint32_t seed, Color a, Color b);
+// White with alpha: a rounded rectangle filling the square, corners of `radius` pixels with
+// smooth edges (the face of sliced buttons and cards).
+std::shared_ptr<Texture2D> RoundedRect(const std::string& name, int size, int radius);
 // A texture made or loaded under this name before (sprites resolve through it); null if none.
 std::shared_ptr<Texture2D> Find(std::string_view name);
 // White; the stand-in for "no texture".

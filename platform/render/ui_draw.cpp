@@ -1,5 +1,6 @@
 // The UI half of the renderer: live graphics of the root canvases, in draw order, become
 // triangles batched by texture, and text items the backend lays out.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/input.hpp"
@@ -28,9 +29,32 @@ struct UiBuilder {
       out.batches.push_back(b);
     }
   }
-  void Vertex(Vec2 p, Vec2 min, Vec2 size, Color c) {
-    out.vertices.push_back({p, {(p.x - min.x) / size.x, (p.y - min.y) / size.y}, c});
+  void Vertex(Vec2 p, Vec2 min, Vec2 size, Color c) { VertexUv(p, {(p.x - min.x) / size.x, (p.y - min.y) / size.y}, c); }
+  void VertexUv(Vec2 p, Vec2 uv, Color c) {
+    out.vertices.push_back({p, uv, c});
     ++out.batches.back().count;
+  }
+  // Nine quads: the corners keep the sprite's border size, the edges and middle stretch.
+  void Sliced(Vec2 min, Vec2 size, Vec4 border, Vec2 texture_size, Color c) {
+    // Borders wider than the rect shrink together so the corners still meet.
+    const float fit = std::min({1.0f, size.x / std::max(border.x + border.z, 1e-3f),
+                                size.y / std::max(border.y + border.w, 1e-3f)});
+    const float xs[4] = {min.x, min.x + border.x * fit, min.x + size.x - border.z * fit, min.x + size.x};
+    const float ys[4] = {min.y, min.y + border.y * fit, min.y + size.y - border.w * fit, min.y + size.y};
+    const float us[4] = {0.0f, border.x / texture_size.x, 1.0f - border.z / texture_size.x, 1.0f};
+    const float vs[4] = {0.0f, border.y / texture_size.y, 1.0f - border.w / texture_size.y, 1.0f};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+        const Vec2 a{xs[i], ys[j]}, b{xs[i + 1], ys[j + 1]};
+        const Vec2 ta{us[i], vs[j]}, tb{us[i + 1], vs[j + 1]};
+        VertexUv(a, ta, c);
+        VertexUv({a.x, b.y}, {ta.x, tb.y}, c);
+        VertexUv(b, tb, c);
+        VertexUv(a, ta, c);
+        VertexUv(b, tb, c);
+        VertexUv({b.x, a.y}, {tb.x, ta.y}, c);
+      }
   }
   void Quad(Vec2 a, Vec2 b, Vec2 min, Vec2 size, Color c) {
     Vertex(a, min, size, c);
@@ -63,6 +87,8 @@ struct UiBuilder {
     }
   }
 };
+
+bool HasBorder(const Sprite& s) { return s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0; }
 
 const Texture* SpriteTexture(const Image& image) {
   if (!image.sprite) return nullptr;
@@ -118,9 +144,13 @@ void Renderer::CollectUi(UiDrawList& out) {
     }
     const auto* image = dynamic_cast<const Image*>(g);
     if (image == nullptr) continue;
-    b.Triangles(SpriteTexture(*image));
+    const Texture* texture = SpriteTexture(*image);
+    b.Triangles(texture);
     const float fill = image->fillAmount();
-    if (image->type != Image::Type::Filled || fill >= 1.0f) {
+    if (image->type == Image::Type::Sliced && texture != nullptr && HasBorder(*image->sprite)) {
+      b.Sliced(min, size, image->sprite->border,
+               {static_cast<float>(texture->width()), static_cast<float>(texture->height())}, color);
+    } else if (image->type != Image::Type::Filled || fill >= 1.0f) {
       b.Quad(min, min + size, min, size, color);
     } else if (fill <= 0.0f) {
       continue;

@@ -16,10 +16,13 @@ class UiRect;
 // A picture asset; the renderer resolves it by name.
 class Sprite final : public Asset {
  public:
-  explicit Sprite(std::string sprite_name, Vec2 pixel_size = Vec2(0.0f)) : size(pixel_size) {
+  explicit Sprite(std::string sprite_name, Vec2 pixel_size = Vec2(0.0f), Vec4 slice_border = Vec4(0.0f))
+      : size(pixel_size), border(slice_border) {
     name = std::move(sprite_name);
   }
   Vec2 size;
+  // Left, bottom, right, top in pixels: the edges a Sliced image keeps unstretched.
+  Vec4 border;
 };
 
 // Anything drawn on a canvas. A live graphic with raycastTarget takes pointer hits over its

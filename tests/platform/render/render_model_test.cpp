@@ -427,6 +427,24 @@ TEST_F(UiList, FilledImagesDrawTheirFraction) {
   EXPECT_TRUE(Collect().vertices.empty());
 }
 
+TEST_F(UiList, SlicedImagesKeepTheirCornersAtTheSpriteBorderSize) {
+  textures::RoundedRect("Test/Rounded", 32, 8);
+  Image& card = ImageAt(0, 0, 200, 100);
+  card.sprite = std::make_shared<Sprite>("Test/Rounded", Vec2(32), Vec4(8));
+  card.type = Image::Type::Sliced;
+  UiDrawList list = Collect();
+  ASSERT_EQ(list.vertices.size(), 54u);  // nine quads
+  ASSERT_NE(list.batches[0].texture, nullptr);
+  // The bottom-left corner quad spans 8 pixels and a quarter of the texture.
+  EXPECT_EQ(list.vertices[2].position, Vec2(8, 8));
+  EXPECT_EQ(list.vertices[2].uv, Vec2(0.25f, 0.25f));
+  // Too small for its borders: the corners shrink and still meet.
+  card.rectTransform()->SetSizeDelta({10, 10});
+  list = Collect();
+  EXPECT_EQ(list.vertices.size(), 24u);
+  EXPECT_EQ(list.vertices[2].position, Vec2(5, 5));
+}
+
 TEST_F(UiList, ButtonsTintTheirTargetWhilePressedAndWhenNotInteractable) {
   Image& face = ImageAt(0, 0, 100, 100);
   face.color = Color{1, 1, 1, 1};

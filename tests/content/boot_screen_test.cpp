@@ -40,10 +40,10 @@ TEST_F(BootScreenTest, ThePrivacyPanelShowsItsTextOverThePanelFill) {
   EXPECT_GT(differing, total / 50) << "no text drawn in the body's rect";
   EXPECT_LT(differing, total / 2) << "the rect should mostly show the panel";
 
-  // The accept button shows its face colour at its centre's side, away from the caption.
+  // The accept button shows its face colour inside its left edge, away from the caption.
   const auto button = world->Find("AcceptButton")->GetComponent<platform::UiRect>()->GetWorldCorners();
-  const platform::Color32 face =
-      image.At(static_cast<int>(button[0].x * kScale) + 3, static_cast<int>(button[0].y * kScale) + 3);
+  const platform::Color32 face = image.At(static_cast<int>(button[0].x * kScale) + 6,
+                                          static_cast<int>((button[0].y + button[2].y) * 0.5f * kScale));
   EXPECT_GT(face.r, 200);
   EXPECT_GT(face.r, face.b + 100);
 }

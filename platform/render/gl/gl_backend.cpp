@@ -29,18 +29,23 @@ constexpr GLuint kFirstExtraUnit = 2;
 
 enum BuiltInProgram { kLit, kUnlit, kGradientSky, kSixSidedSky, kBlit, kDepth, kUi, kBuiltInCount };
 
+// Logs the info log when `status` is not set; Get/GetLog are the shader or program getters.
+template <class Get, class GetLog>
+void CheckStatus(GLuint object, GLenum status, Get get, GetLog get_log, const std::string& what, const char* verb) {
+  GLint ok = 0;
+  get(object, status, &ok);
+  if (ok) return;
+  char log[2048];
+  get_log(object, sizeof log, nullptr, log);
+  Log::Error("Shader '" + what + "' does not " + verb + ": " + log);
+}
+
 GLuint Compile(GLenum type, const std::string& source, const std::string& what) {
   GLuint s = glCreateShader(type);
   const char* src = source.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("Shader '" + what + "' does not compile: " + log);
-  }
+  CheckStatus(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, what, "compile");
   return s;
 }
 
@@ -53,13 +58,7 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const std::s
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error("Shader '" + what + "' does not link: " + log);
-  }
+  CheckStatus(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, what, "link");
   return p;
 }
 
@@ -167,15 +166,17 @@ struct GlBackend::Target {
 GlBackend::GlBackend() : text_(std::make_unique<GlTextCache>()) {
   using namespace gl_shaders;
   const std::string prelude = kFragmentPrelude;
+  const std::string mesh_vertex = std::string(kVertexOutputs) + kMeshVertex;
+  const std::string full_screen = std::string(kVertexOutputs) + kFullScreenVertex;
   builtins_.resize(kBuiltInCount);
-  builtins_[kLit] = std::make_unique<Program>(Link(kMeshVertex, prelude + kLitFragment, "Standard"), true);
-  builtins_[kUnlit] = std::make_unique<Program>(Link(kMeshVertex, prelude + kUnlitFragment, "Unlit"), false);
+  builtins_[kLit] = std::make_unique<Program>(Link(mesh_vertex, prelude + kLitFragment, "Standard"), true);
+  builtins_[kUnlit] = std::make_unique<Program>(Link(mesh_vertex, prelude + kUnlitFragment, "Unlit"), false);
   builtins_[kGradientSky] =
-      std::make_unique<Program>(Link(kFullScreenVertex, prelude + kGradientSkyFragment, "Skybox/Gradient"), false);
+      std::make_unique<Program>(Link(full_screen, prelude + kGradientSkyFragment, "Skybox/Gradient"), false);
   builtins_[kSixSidedSky] =
-      std::make_unique<Program>(Link(kFullScreenVertex, prelude + kSixSidedSkyFragment, "Skybox/6 Sided"), false);
-  builtins_[kBlit] = std::make_unique<Program>(Link(kFullScreenVertex, prelude + kBlitFragment, "Hidden/Blit"), false);
-  builtins_[kDepth] = std::make_unique<Program>(Link(kMeshVertex, prelude + kDepthFragment, "Depth"), false);
+      std::make_unique<Program>(Link(full_screen, prelude + kSixSidedSkyFragment, "Skybox/6 Sided"), false);
+  builtins_[kBlit] = std::make_unique<Program>(Link(full_screen, prelude + kBlitFragment, "Hidden/Blit"), false);
+  builtins_[kDepth] = std::make_unique<Program>(Link(mesh_vertex, prelude + kDepthFragment, "Depth"), false);
   builtins_[kUi] = std::make_unique<Program>(Link(kUiVertex, kUiFragment, "UI"), false);
 
   glGenBuffers(1, &instance_buffer_);
@@ -240,7 +241,7 @@ GlBackend::Program& GlBackend::ProgramFor(const Shader* shader) {
   if (!slot) {
     // For meshes; BlitTo links the same fragment with the full-screen vertex stage.
     slot = std::make_unique<Program>(
-        Link(gl_shaders::kMeshVertex, std::string(gl_shaders::kFragmentPrelude) + shader->fragmentSource, shader->name),
+        Link(std::string(gl_shaders::kVertexOutputs) + gl_shaders::kMeshVertex, std::string(gl_shaders::kFragmentPrelude) + shader->fragmentSource, shader->name),
         false);
   }
   return *slot;
@@ -682,7 +683,7 @@ void GlBackend::BlitTo(unsigned source_texture, unsigned dest_fbo, int w, int h,
     // Custom fragments pair with the full-screen vertex stage for blits.
     auto& slot = blit_programs_[shader];
     if (!slot)
-      slot = std::make_unique<Program>(Link(gl_shaders::kFullScreenVertex,
+      slot = std::make_unique<Program>(Link(std::string(gl_shaders::kVertexOutputs) + gl_shaders::kFullScreenVertex,
                                             std::string(gl_shaders::kFragmentPrelude) + shader->fragmentSource,
                                             shader->name),
                                        false);

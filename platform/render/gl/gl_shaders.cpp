@@ -2,8 +2,16 @@
 
 namespace platform::gl_shaders {
 
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+const char* const kVertexOutputs = R"(#version 330 core
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_tint;
+out vec4 v_shadow;
+out float v_depth;
+)";
+
+const char* const kMeshVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_model0;
@@ -15,12 +23,6 @@ uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform mat4 u_lightViewProj;
 uniform vec4 _MainTex_ST;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_tint;
-out vec4 v_shadow;
-out float v_depth;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -35,14 +37,7 @@ void main() {
 }
 )";
 
-const char* const kFullScreenVertex = R"(#version 330 core
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_tint;
-out vec4 v_shadow;
-out float v_depth;
-void main() {
+const char* const kFullScreenVertex = R"(void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_uv = p * 0.5 + 0.5;
   v_world = vec3(0.0);

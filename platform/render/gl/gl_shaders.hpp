@@ -3,6 +3,9 @@
 // GLSL sources of the built-in programs.
 namespace platform::gl_shaders {
 
+// The version line and the varyings both mesh vertex stages write; they start kMeshVertex and
+// kFullScreenVertex.
+extern const char* const kVertexOutputs;
 extern const char* const kMeshVertex;
 extern const char* const kFullScreenVertex;
 extern const char* const kUiVertex;

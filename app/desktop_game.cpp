@@ -131,6 +131,13 @@ struct AutoPlayer {
   }
 };
 
+// SDL can open an invisible offscreen window when there is no display; a player would see
+// nothing, so without a display server (or a driver asked for by name) the game runs headless.
+bool HasDisplay() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+         std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 // Events the game needs even before an input layer is plugged in.
 void FallbackEvents(platform::World& world, const SDL_Event& e) {
   if (e.type == SDL_QUIT) world.Quit();
@@ -150,8 +157,9 @@ int main(int argc, char** argv) {
   window_options.height = options.height;
   const bool screenshot = !options.screenshot.empty();
   window_options.vsync = !screenshot;
-  std::string why;
-  std::unique_ptr<platform::GlWindow> window = platform::GlWindow::Create(window_options, &why);
+  std::string why = "no display";
+  std::unique_ptr<platform::GlWindow> window =
+      HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;
   if (!window) {
     if (screenshot) {
       std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());

@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class Graphic;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -114,6 +115,7 @@ class Renderer final : public WorldService {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keys_;
   std::vector<DrawItem> sorted_;
   std::vector<Camera*> cameras_;
+  std::vector<Graphic*> graphics_;
   std::shared_ptr<Material> default_sky_;
   std::shared_ptr<Material> default_particles_;
 };

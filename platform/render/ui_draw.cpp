@@ -113,7 +113,8 @@ void Renderer::CollectUi(UiDrawList& out) {
   }
 
   UiBuilder b{out};
-  for (Graphic* g : ui->GraphicsInDrawOrder()) {
+  ui->GraphicsInDrawOrder(graphics_);
+  for (Graphic* g : graphics_) {
     const UiRect* rect = g->rectTransform();
     if (rect == nullptr) continue;
     Color color = g->color;

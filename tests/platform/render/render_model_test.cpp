@@ -95,6 +95,20 @@ TEST_F(RenderModel, OnlyLiveRenderersInsideTheViewAreDrawn) {
   EXPECT_EQ(Draw().items.size(), 0u);
 }
 
+// The render stage runs after OnLateFrame, so a camera rig or a follower that moves late in
+// the frame is drawn where it ended up in that same frame.
+TEST_F(RenderModel, TheFrameIsCollectedAfterLateFrameMoves) {
+  struct LateMover : Behaviour {
+    void OnLateFrame() override { transform().SetPosition(transform().position() + Vec3(1, 0, 0)); }
+  };
+  MeshRenderer& r = At(PrimitiveType::Cube, Material::Lit(Color::White()), {0, 0, 0});
+  r.gameObject().AddComponent<LateMover>();
+  world.Step(0.02f);  // first frame: the mover starts
+  const CameraPass& pass = Draw();
+  ASSERT_EQ(pass.items.size(), 1u);
+  EXPECT_FLOAT_EQ(pass.items[0].model[3].x, r.transform().position().x);
+}
+
 TEST_F(RenderModel, ASharedMaterialIsOneAssetUntilARendererAsksForItsOwn) {
   auto shared = Material::Lit(Color::White());
   MeshRenderer& first = At(PrimitiveType::Cube, shared, {0, 0, 0});

@@ -1,18 +1,11 @@
 #include "platform/render/material.hpp"
 
-#include <algorithm>
-
 namespace platform {
 namespace {
 
 std::uint64_t NextId() {
   static std::uint64_t next = 0;
   return ++next;
-}
-
-template <class V>
-auto FindId(V& list, int id) {
-  return std::find_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; });
 }
 
 std::shared_ptr<Material> Make(const char* shader, Color c, std::shared_ptr<Texture> texture) {
@@ -37,33 +30,21 @@ Material::Material(const Material& other)
       textures_(other.textures_),
       id_(NextId()) {}
 
-void Material::SetVector(int id, Vec4 v) {
-  if (auto it = FindId(vectors_, id); it != vectors_.end())
-    it->second = v;
-  else
-    vectors_.emplace_back(id, v);
-}
+void Material::SetVector(int id, Vec4 v) { vectors_.Set(id, v); }
 
 Vec4 Material::GetVector(int id) const {
-  auto it = FindId(vectors_, id);
-  return it != vectors_.end() ? it->second : Vec4(0.0f);
+  const Vec4* v = vectors_.Get(id);
+  return v != nullptr ? *v : Vec4(0.0f);
 }
 
-void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
-  if (auto it = FindId(textures_, id); it != textures_.end())
-    it->second = std::move(texture);
-  else
-    textures_.emplace_back(id, std::move(texture));
-}
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) { textures_.Set(id, std::move(texture)); }
 
 std::shared_ptr<Texture> Material::GetTexture(int id) const {
-  auto it = FindId(textures_, id);
-  return it != textures_.end() ? it->second : nullptr;
+  const auto* t = textures_.Get(id);
+  return t != nullptr ? *t : nullptr;
 }
 
-bool Material::HasProperty(int id) const {
-  return FindId(vectors_, id) != vectors_.end() || FindId(textures_, id) != textures_.end();
-}
+bool Material::HasProperty(int id) const { return vectors_.Has(id) || textures_.Has(id); }
 
 std::shared_ptr<Material> Material::Lit(Color c, std::shared_ptr<Texture> texture) {
   return Make("Standard", c, std::move(texture));

@@ -10,6 +10,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/math/color.hpp"
 #include "platform/math/math.hpp"
+#include "platform/render/property_list.hpp"
 #include "platform/render/shader.hpp"
 #include "platform/render/texture.hpp"
 
@@ -52,8 +53,8 @@ class Material final : public Asset {
   }
   bool HasProperty(int id) const;
 
-  const std::vector<std::pair<int, Vec4>>& vectors() const { return vectors_; }
-  const std::vector<std::pair<int, std::shared_ptr<Texture>>>& textures() const { return textures_; }
+  const std::vector<std::pair<int, Vec4>>& vectors() const { return vectors_.items(); }
+  const std::vector<std::pair<int, std::shared_ptr<Texture>>>& textures() const { return textures_.items(); }
 
   // Builders: a material of a built-in shader with its colour (and main texture).
   static std::shared_ptr<Material> Lit(Color c, std::shared_ptr<Texture> texture = nullptr);
@@ -67,8 +68,8 @@ class Material final : public Asset {
                                                std::shared_ptr<Texture> up, std::shared_ptr<Texture> down);
 
  private:
-  std::vector<std::pair<int, Vec4>> vectors_;
-  std::vector<std::pair<int, std::shared_ptr<Texture>>> textures_;
+  PropertyList<Vec4> vectors_;
+  PropertyList<std::shared_ptr<Texture>> textures_;
   std::uint64_t id_;
 };
 

@@ -20,17 +20,4 @@ void NullRenderBackend::DrawCamera(const CameraPass& pass, const SceneLighting& 
   lastLighting = lighting;
 }
 
-void NullRenderBackend::SetGlobalVector(int id, Vec4 value) {
-  auto it = std::find_if(globals_.begin(), globals_.end(), [id](const auto& p) { return p.first == id; });
-  if (it != globals_.end())
-    it->second = value;
-  else
-    globals_.emplace_back(id, value);
-}
-
-Vec4 NullRenderBackend::GlobalVector(int id) const {
-  auto it = std::find_if(globals_.begin(), globals_.end(), [id](const auto& p) { return p.first == id; });
-  return it != globals_.end() ? it->second : Vec4(0.0f);
-}
-
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/math/math.hpp"
 #include "platform/render/command_buffer.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/property_list.hpp"
 
 namespace platform {
 
@@ -62,9 +63,12 @@ class NullRenderBackend final : public RenderBackend {
     ++counts.commandLists;
     counts.commands += static_cast<int>(commands.commands().size());
   }
-  void SetGlobalVector(int id, Vec4 value) override;
+  void SetGlobalVector(int id, Vec4 value) override { globals_.Set(id, value); }
   bool ReadPixels(const RenderTexture*, PixelImage&) override { return false; }
-  Vec4 GlobalVector(int id) const;
+  Vec4 GlobalVector(int id) const {
+    const Vec4* v = globals_.Get(id);
+    return v != nullptr ? *v : Vec4(0.0f);
+  }
 
   Counts counts;
   // The last camera pass and its lighting, kept for tests.
@@ -72,7 +76,7 @@ class NullRenderBackend final : public RenderBackend {
   SceneLighting lastLighting;
 
  private:
-  std::vector<std::pair<int, Vec4>> globals_;
+  PropertyList<Vec4> globals_;
 };
 
 }  // namespace platform

@@ -382,13 +382,7 @@ void GlBackend::EndFrame() {
   last_draw_calls_ = draw_calls_;
 }
 
-void GlBackend::SetGlobalVector(int id, Vec4 value) {
-  auto it = std::find_if(globals_.begin(), globals_.end(), [id](const auto& p) { return p.first == id; });
-  if (it != globals_.end())
-    it->second = value;
-  else
-    globals_.emplace_back(id, value);
-}
+void GlBackend::SetGlobalVector(int id, Vec4 value) { globals_.Set(id, value); }
 
 void GlBackend::BindMaterial(Program& p, const Material& m, const DrawState& s, bool receive_shadows) {
   glUseProgram(p.id);
@@ -417,7 +411,7 @@ void GlBackend::BindMaterial(Program& p, const Material& m, const DrawState& s, 
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
 
-  for (const auto& [id, v] : globals_)
+  for (const auto& [id, v] : globals_.items())
     if (!m.HasProperty(id)) {
       if (GLint loc = p.Property(id); loc >= 0) glUniform4fv(loc, 1, glm::value_ptr(v));
     }

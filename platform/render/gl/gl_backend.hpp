@@ -81,7 +81,7 @@ class GlBackend final : public RenderBackend {
   std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
   std::unordered_map<std::uint64_t, std::unique_ptr<Target>> targets_;
   std::map<int, std::unique_ptr<Target>> temporaries_;
-  std::vector<std::pair<int, Vec4>> globals_;
+  PropertyList<Vec4> globals_;
   std::unique_ptr<Target> main_;
   std::unique_ptr<GlTextCache> text_;
   unsigned instance_buffer_ = 0;

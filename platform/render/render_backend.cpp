@@ -2,8 +2,6 @@
 
 #include <stb_image_write.h>
 
-#include <algorithm>
-
 namespace platform {
 
 bool WritePng(const std::string& path, const PixelImage& image) {

@@ -55,7 +55,10 @@ class NullRenderBackend final : public RenderBackend {
     int commands = 0;
   };
 
-  void BeginFrame(Vec2) override { ++counts.frames; }
+  void BeginFrame(Vec2) override {
+    ++counts.frames;
+    gpu_assets::TakeDead();  // nothing to free, but the list must not grow
+  }
   void DrawCamera(const CameraPass& pass, const SceneLighting& lighting) override;
   void DrawUi(const UiDrawList& ui) override { counts.uiBatches += static_cast<int>(ui.batches.size()); }
   void EndFrame() override {}

@@ -78,13 +78,28 @@ struct SceneLighting {
   const Material* sky = nullptr;
 };
 
+// What the sun's shadow map covers for a view: a box of half size `radius` around a point
+// half the shadow distance ahead, reaching 2 x radius towards and away from the light.
+struct ShadowCoverage {
+  Vec3 centre{0.0f};
+  float radius = 0.0f;
+  static ShadowCoverage Of(const ViewParams& view, const LightData& light) {
+    return {view.position + view.forward * (light.shadowDistance * 0.5f), light.shadowDistance * 0.6f};
+  }
+  // A bounding sphere that may cast into the box (the box's corners are within 2.45 radius).
+  bool MayCast(Vec3 c, float r) const { return glm::distance(c, centre) <= radius * 2.45f + r; }
+};
+
 // One camera's frame: opaque batches sorted by material then mesh, then transparent ones
-// back to front.
+// back to front. With a shadowing sun, the shadow casters near the view (in view or not)
+// sorted and batched by mesh.
 struct CameraPass {
   ViewParams view;
   std::vector<DrawItem> items;
   std::vector<DrawBatch> batches;
   std::size_t opaqueBatches = 0;  // batches[0..opaqueBatches) are opaque
+  std::vector<DrawItem> casters;
+  std::vector<DrawBatch> casterBatches;
 };
 
 // The UI over the 3D view, in screen pixels (origin bottom-left, y up).

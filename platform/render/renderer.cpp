@@ -140,6 +140,11 @@ void Renderer::CollectView(const ViewParams& view, CameraPass& out) {
   out.view = view;
   out.items.clear();
   out.batches.clear();
+  out.casters.clear();
+  out.casterBatches.clear();
+  const SceneLighting lighting = CurrentLighting();
+  const bool shadows = lighting.light.present && lighting.light.shadows;
+  const ShadowCoverage coverage = ShadowCoverage::Of(view, lighting.light);
   const std::array<Vec4, 6> planes = FrustumPlanes(view.projection * view.view);
   for (MeshRenderer* r : renderers_.items) {
     const Mesh* mesh = r->sharedMesh.get();
@@ -149,17 +154,34 @@ void Renderer::CollectView(const ViewParams& view, CameraPass& out) {
     const Bounds local = mesh->bounds();
     const Vec3 centre = Vec3(model * Vec4(local.center, 1.0f));
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    if (!SphereVisible(planes, centre, glm::length(local.extents) * scale)) continue;
-    DrawItem& item = out.items.emplace_back();
+    const float radius = glm::length(local.extents) * scale;
+    DrawItem item;
     item.mesh = mesh;
     item.material = material;
     item.model = model;
     item.viewDepth = glm::dot(centre - view.position, view.forward);
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
+    if (shadows && r->castShadows && !material->transparent() && coverage.MayCast(centre, radius))
+      out.casters.push_back(item);
+    if (SphereVisible(planes, centre, radius)) out.items.push_back(item);
   }
   AppendParticles(view, out);
   SortAndBatch(out);
+  BatchCasters(out);
+}
+
+void Renderer::BatchCasters(CameraPass& out) {
+  // Depth alone: the material does not matter, so one batch per mesh.
+  std::stable_sort(out.casters.begin(), out.casters.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  for (std::uint32_t i = 0; i < out.casters.size(); ++i) {
+    const DrawItem& it = out.casters[i];
+    if (out.casterBatches.empty() || out.casterBatches.back().mesh != it.mesh)
+      out.casterBatches.push_back({it.mesh, it.material, i, 1, true, it.receiveShadows});
+    else
+      ++out.casterBatches.back().count;
+  }
 }
 
 void Renderer::AppendParticles(const ViewParams& view, CameraPass& out) {

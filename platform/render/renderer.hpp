@@ -103,6 +103,7 @@ class Renderer final : public WorldService {
     void Remove(T* t);
   };
   void SortAndBatch(CameraPass& out);
+  void BatchCasters(CameraPass& out);
   void AppendParticles(const ViewParams& view, CameraPass& out);
 
   std::unique_ptr<RenderBackend> backend_;

@@ -498,8 +498,9 @@ void GlBackend::DrawSky(const ViewParams& view, const SceneLighting& lighting) {
 void GlBackend::RenderShadowMap(const CameraPass& pass, const LightData& light, DrawState& s) {
   EnsureShadowMap();
   // An orthographic box around the part of the view within the shadow distance.
-  const float radius = light.shadowDistance * 0.6f;
-  Vec3 centre = pass.view.position + pass.view.forward * (light.shadowDistance * 0.5f);
+  const ShadowCoverage coverage = ShadowCoverage::Of(pass.view, light);
+  const float radius = coverage.radius;
+  const Vec3 centre = coverage.centre;
   const Vec3 dir = math::Normalize(light.direction);
   const Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
   Mat4 light_view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
@@ -527,10 +528,8 @@ void GlBackend::RenderShadowMap(const CameraPass& pass, const LightData& light, 
   glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(light_proj));
   const Vec4 st{1, 1, 0, 0};
   glUniform4fv(p.mainTexST, 1, glm::value_ptr(st));
-  for (std::size_t b = 0; b < pass.opaqueBatches; ++b) {
-    const DrawBatch& batch = pass.batches[b];
-    if (batch.castShadows) DrawInstances(*batch.mesh, &pass.items[batch.first], batch.count);
-  }
+  UploadInstances(pass.casters.data(), pass.casters.size());
+  for (const DrawBatch& batch : pass.casterBatches) DrawInstances(*batch.mesh, &pass.casters[batch.first], batch.count);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -554,14 +553,13 @@ void GlBackend::DrawCamera(const CameraPass& pass, const SceneLighting& lighting
     target = main_.get();
     scale = Vec2(static_cast<float>(target->width), static_cast<float>(target->height)) / screen_;
   }
-  UploadInstances(pass.items.data(), pass.items.size());
-
   DrawState s;
   s.view = view.view;
   s.projection = view.projection;
   s.eye = view.position;
   s.lighting = &lighting;
   if (lighting.light.present && lighting.light.shadows) RenderShadowMap(pass, lighting.light, s);
+  UploadInstances(pass.items.data(), pass.items.size());
 
   target->Bind();
   const int x = static_cast<int>(std::lround(view.viewport.x * scale.x));

@@ -109,6 +109,28 @@ TEST_F(RenderModel, TheFrameIsCollectedAfterLateFrameMoves) {
   EXPECT_FLOAT_EQ(pass.items[0].model[3].x, r.transform().position().x);
 }
 
+TEST_F(RenderModel, ShadowCastersNearTheViewAreCollectedInViewOrNotBatchedByMesh) {
+  auto a = Material::Lit(Color::White()), b = Material::Lit(Color::Black());
+  At(PrimitiveType::Cube, a, {0, 0, 0});
+  At(PrimitiveType::Cube, b, {0, 0, -12});  // just behind the camera: its shadow may fall in view
+  At(PrimitiveType::Sphere, a, {0, 0, 2});
+  At(PrimitiveType::Cube, a, {0, 0, 500});  // far beyond the shadow distance
+  At(PrimitiveType::Sphere, a, {1, 0, 0}).castShadows = false;
+  At(PrimitiveType::Cube, Material::Transparent(Color::White()), {2, 0, 0});
+  EXPECT_TRUE(Draw().casters.empty());  // no sun, no shadow pass
+
+  SceneObject& sun = world.CreateObject("Sun");
+  sun.transform().SetEulerAngles({60, 0, 0});
+  Light& light = sun.AddComponent<Light>();
+  const CameraPass& pass = Draw();
+  EXPECT_EQ(pass.items.size(), 5u);
+  ASSERT_EQ(pass.casters.size(), 3u);
+  ASSERT_EQ(pass.casterBatches.size(), 2u);  // cubes of both materials together, then the sphere
+  EXPECT_EQ(pass.casterBatches[0].count + pass.casterBatches[1].count, 3u);
+  light.shadows = LightShadows::None;
+  EXPECT_TRUE(Draw().casters.empty());
+}
+
 TEST_F(RenderModel, ASharedMaterialIsOneAssetUntilARendererAsksForItsOwn) {
   auto shared = Material::Lit(Color::White());
   MeshRenderer& first = At(PrimitiveType::Cube, shared, {0, 0, 0});

@@ -1,5 +1,5 @@
 // Preparing and submitting one frame's draws: 2,000 renderers (boxes and spheres over 20
-// materials, all in view) plus a full UI canvas, through the renderer into the null backend
+// materials, all in view, lit by a shadowing sun) plus a full UI canvas, through the renderer into the null backend
 // (so the time is the CPU side alone), against a plain loop that issues one draw per renderer
 // and per UI element in the same run.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "alloc_counter.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/button.hpp"
@@ -59,6 +60,9 @@ struct Scene {
     cam.transform().SetPosition({0, 55, -90});
     cam.transform().LookAt(Vec3(0, 0, 0));
     cam.AddComponent<Camera>();
+    SceneObject& sun = world.CreateObject("Sun");  // with shadows: casters are collected too
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>();
     for (int m = 0; m < kMaterials; ++m)
       materials.push_back(Material::Lit(Color{0.05f * static_cast<float>(m), 0.5f, 0.5f, 1.0f}));
     for (int i = 0; i < kRenderers; ++i) {
@@ -108,6 +112,7 @@ void BM_RendererFrame(benchmark::State& state) {
   state.counters["draw_calls"] = s.drawCalls();
   state.counters["mesh_material_pairs"] = 2 * kMaterials;
   state.counters["ui_batches"] = s.uiBatches;
+  state.counters["shadow_batches"] = s.shadowBatches;
   state.counters["renderers_drawn"] = s.renderersDrawn;
 }
 BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond);

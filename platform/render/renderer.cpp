@@ -128,6 +128,7 @@ void Renderer::Render() {
     stats_.renderersDrawn += static_cast<int>(pass_.items.size());
     stats_.opaqueBatches += static_cast<int>(pass_.opaqueBatches);
     stats_.transparentBatches += static_cast<int>(pass_.batches.size() - pass_.opaqueBatches);
+    stats_.shadowBatches += static_cast<int>(pass_.casterBatches.size());
     backend_->DrawCamera(pass_, lighting);
   }
   CollectUi(ui_);

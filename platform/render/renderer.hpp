@@ -43,6 +43,8 @@ struct FrameStats {
   int opaqueBatches = 0;
   int transparentBatches = 0;
   int uiBatches = 0;
+  int shadowBatches = 0;  // the shadow map's own pass, one per mesh
+  // Main-pass and UI draws (the sky and the shadow pass come on top).
   int drawCalls() const { return opaqueBatches + transparentBatches + uiBatches; }
 };
 

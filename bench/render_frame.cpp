@@ -62,7 +62,7 @@ struct Scene {
     cam.AddComponent<Camera>();
     SceneObject& sun = world.CreateObject("Sun");  // with shadows: casters are collected too
     sun.transform().SetEulerAngles({50, 30, 0});
-    sun.AddComponent<Light>();
+    sun.AddComponent<Light>().shadowDistance = 150.0f;  // covers the whole field
     for (int m = 0; m < kMaterials; ++m)
       materials.push_back(Material::Lit(Color{0.05f * static_cast<float>(m), 0.5f, 0.5f, 1.0f}));
     for (int i = 0; i < kRenderers; ++i) {

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
   window_options.height = options.height;
   const bool screenshot = !options.screenshot.empty();
   window_options.vsync = !screenshot;
+  window_options.hidden = screenshot;  // drawn offscreen anyway; no window flashes up
   std::string why = "no display";
   std::unique_ptr<platform::GlWindow> window =
       HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;

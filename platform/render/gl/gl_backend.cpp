@@ -610,13 +610,8 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
   const float out_scale = static_cast<float>(main_->height) / std::max(ui.screenSize.y, 1.0f);
 
   // Text becomes textured quads appended after the list's own vertices.
-  struct Draw {
-    GLuint texture;
-    GLint first;
-    GLsizei count;
-  };
-  std::vector<Draw> draws;
-  draws.reserve(ui.batches.size());
+  std::vector<UiDraw>& draws = ui_draws_;
+  draws.clear();
   ui_vertices_.assign(ui.vertices.begin(), ui.vertices.end());
   for (const UiBatch& b : ui.batches) {
     if (b.kind == UiBatch::Kind::Triangles) {
@@ -659,7 +654,7 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
   glUniform2f(p.screen, ui.screenSize.x, ui.screenSize.y);
   glUniform1i(p.uiTexture, 0);
   glActiveTexture(GL_TEXTURE0);
-  for (const Draw& d : draws) {
+  for (const UiDraw& d : draws) {
     glBindTexture(GL_TEXTURE_2D, d.texture);
     glDrawArrays(GL_TRIANGLES, d.first, d.count);
     ++draw_calls_;

@@ -100,6 +100,12 @@ class GlBackend final : public RenderBackend {
   std::vector<float> instance_data_;
   const DrawItem* instance_base_ = nullptr;
   std::vector<UiVertex> ui_vertices_;
+  struct UiDraw {
+    unsigned texture;
+    int first;
+    int count;
+  };
+  std::vector<UiDraw> ui_draws_;
 };
 
 }  // namespace platform

@@ -138,11 +138,16 @@ bool HasDisplay() {
          std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// Events the game needs even before an input layer is plugged in.
-void FallbackEvents(platform::World& world, const SDL_Event& e) {
-  if (e.type == SDL_QUIT) world.Quit();
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
+// The one place the input layer plugs in: it installs its backend on the world's Input (unless
+// the input is scripted) and returns a sink that hands it every event. Until then the sink only
+// quits on close and passes focus changes, the events the game needs to save and pause.
+EventSink MakeEventSink(platform::World& world, const platform::GlWindow& /*window*/, bool scripted_input) {
+  (void)scripted_input;
+  return [&world](const SDL_Event& e) {
+    if (e.type == SDL_QUIT) world.Quit();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
+  };
 }
 
 }  // namespace
@@ -193,8 +198,7 @@ int main(int argc, char** argv) {
     AutoPlayer player;
     if (options.autoplay)
       player.input = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-    // The input layer replaces this sink with its own handler at merge.
-    EventSink sink = [&](const SDL_Event& e) { FallbackEvents(world, e); };
+    const EventSink sink = MakeEventSink(world, *window, options.autoplay);
 
     world.RunLoadHooks();
     world.LoadScene(content::kBootScene);

@@ -11,9 +11,9 @@ namespace {
 
 using platform::testing::GlFixture;
 
-struct BootScreenTest : GlFixture {};
+struct GlBootScreen : GlFixture {};
 
-TEST_F(BootScreenTest, ThePrivacyPanelShowsItsTextOverThePanelFill) {
+TEST_F(GlBootScreen, ThePrivacyPanelShowsItsTextOverThePanelFill) {
   platform::TempDataDir data_dir;
   content::RegisterAll();
   // The phone layout, drawn at half size: the canvas scales to the output.

@@ -2,8 +2,12 @@
 // a display).
 #include <cmath>
 
+#include "platform/core/log.hpp"
 #include "platform/render/command_buffer.hpp"
 #include "platform/render/shader.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_rect.hpp"
 #include "tests/platform/render/gl_fixture.hpp"
 
 namespace platform::testing {
@@ -13,7 +17,7 @@ constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.0f};
 constexpr Color kGrey{0.6f, 0.6f, 0.6f, 1.0f};
 
 // A red sphere resting on a grey floor, lit from above and behind the camera.
-struct SphereScene : GlFixture {
+struct GlSphereScene : GlFixture {
   Camera* camera = nullptr;
   SceneObject* sphere = nullptr;
   Light* sun = nullptr;
@@ -34,7 +38,7 @@ struct SphereScene : GlFixture {
   }
 };
 
-TEST_F(SphereScene, TheSphereIsRedWhereTheCameraProjectsItsCentreAndTheFloorIsGreyAway) {
+TEST_F(GlSphereScene, TheSphereIsRedWhereTheCameraProjectsItsCentreAndTheFloorIsGreyAway) {
   const PixelImage image = Frame();
   ASSERT_EQ(image.width, kWidth);
   const Color32 centre = At(image, sphere->transform().position());
@@ -45,7 +49,7 @@ TEST_F(SphereScene, TheSphereIsRedWhereTheCameraProjectsItsCentreAndTheFloorIsGr
   EXPECT_GT(Brightness(floor), 150) << floor;
 }
 
-TEST_F(SphereScene, MovingTheCameraMovesTheSpherePixelWhereTheConversionSays) {
+TEST_F(GlSphereScene, MovingTheCameraMovesTheSpherePixelWhereTheConversionSays) {
   camera->transform().SetPosition({2.0f, 2.0f, -5.0f});
   camera->transform().LookAt(Vec3(1.0f, 0.5f, 0.0f));
   const PixelImage image = Frame();
@@ -56,7 +60,7 @@ TEST_F(SphereScene, MovingTheCameraMovesTheSpherePixelWhereTheConversionSays) {
   EXPECT_FALSE(Reddish(image.At(kWidth / 2, static_cast<int>(s.y))));
 }
 
-TEST_F(SphereScene, TheSphereCastsAShadowOnTheFloor) {
+TEST_F(GlSphereScene, TheSphereCastsAShadowOnTheFloor) {
   // The sun straight above: the shadow falls right under the sphere, beside its silhouette.
   sun->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
   camera->transform().SetPosition({0.0f, 6.0f, -3.0f});
@@ -73,7 +77,7 @@ TEST_F(SphereScene, TheSphereCastsAShadowOnTheFloor) {
   EXPECT_GT(Brightness(At(unshadowed, under_edge)), open * 9 / 10);
 }
 
-TEST_F(SphereScene, ASharedMaterialChangeRecoloursEveryRendererThatUsesIt) {
+TEST_F(GlSphereScene, ASharedMaterialChangeRecoloursEveryRendererThatUsesIt) {
   SceneObject& second = CreatePrimitive(*world, PrimitiveType::Cube, sphere->GetComponent<MeshRenderer>()->sharedMaterial);
   second.transform().SetPosition({1.5f, 0.5f, 0.0f});
   sphere->GetComponent<MeshRenderer>()->sharedMaterial->color = Color{0.1f, 0.2f, 0.9f, 1.0f};
@@ -137,7 +141,7 @@ TEST_F(GlFixture, TheMainTextureTilesByItsScaleAndOffset) {
   EXPECT_GT(std::abs(Brightness(plain.At(x, y)) - Brightness(shifted.At(x, y))), 600);
 }
 
-TEST_F(SphereScene, ACameraDrawsIntoItsTargetTexture) {
+TEST_F(GlSphereScene, ACameraDrawsIntoItsTargetTexture) {
   auto target = std::make_shared<RenderTexture>(32, 32, 24);
   camera->targetTexture = target;
   Frame();
@@ -147,7 +151,7 @@ TEST_F(SphereScene, ACameraDrawsIntoItsTargetTexture) {
   EXPECT_TRUE(Reddish(image.At(static_cast<int>(s.x), static_cast<int>(s.y))));
 }
 
-TEST_F(SphereScene, ACommandListDrawsARendererIntoATargetThroughItsMatrices) {
+TEST_F(GlSphereScene, ACommandListDrawsARendererIntoATargetThroughItsMatrices) {
   auto target = std::make_shared<RenderTexture>(64, 64, 24);
   auto flat = Material::Unlit(Color{0, 1, 0, 1});
   CommandBuffer list;
@@ -196,7 +200,7 @@ void main() { o_color = vec4(texture(_MainTex, v_uv).r, _Tint.y, 0.0, 1.0); }
   EXPECT_TRUE(Near(Read(renderer(), *dest).At(8, 8), {255, 255, 0, 255}, 3));
 }
 
-TEST_F(SphereScene, AReflectionProbeCapturesTheSceneAroundIt) {
+TEST_F(GlSphereScene, AReflectionProbeCapturesTheSceneAroundIt) {
   SceneObject& probe_object = world->CreateObject("Probe");
   probe_object.transform().SetPosition({0.0f, 0.5f, -3.0f});
   ReflectionProbe& probe = probe_object.AddComponent<ReflectionProbe>();
@@ -223,6 +227,92 @@ TEST_F(GlFixture, ParticlesDrawAsTintedQuadsFacingTheCamera) {
   EXPECT_GT(c.r, 150) << c;
   EXPECT_GT(c.g, 150) << c;
   EXPECT_LT(c.b, 80) << c;
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Text through SDL2_ttf: colour tags colour their run, alignment places the block.
+struct GlText : GlFixture {
+  Text& Label(const std::string& s, TextAnchor anchor) {
+    SceneObject& canvas = CreateCanvas(*world, "Canvas");
+    SceneObject& o = CreateUiObject(canvas.transform(), "Label");
+    o.GetComponent<UiRect>()->Stretch();
+    Text& t = o.AddComponent<Text>();
+    t.text = s;
+    t.fontSize = 24;
+    t.alignment = anchor;
+    t.color = Color::White();
+    return t;
+  }
+  // Mean x and y of the pixels brighter than the black clear, and how many are red or white.
+  struct Ink {
+    float x = 0, y = 0;
+    int red = 0, white = 0, count = 0;
+  };
+  static Ink Measure(const PixelImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const Color32 c = image.At(x, y);
+        if (Brightness(c) < 120) continue;
+        ++ink.count;
+        ink.x += static_cast<float>(x);
+        ink.y += static_cast<float>(y);
+        ink.red += Reddish(c) ? 1 : 0;
+        ink.white += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+      }
+    if (ink.count > 0) {
+      ink.x /= static_cast<float>(ink.count);
+      ink.y /= static_cast<float>(ink.count);
+    }
+    return ink;
+  }
+};
+
+TEST_F(GlText, ColourTagsColourTheirRunAndTheRestKeepsTheTextColour) {
+  MainCamera({0, 0, -1}, {0, 0, 0}).clearFlags = CameraClearFlags::SolidColor;
+  world->FindObjectOfType<Camera>()->backgroundColor = Color::Black();
+  Label("<color=red>MMM</color> MMM", TextAnchor::MiddleCenter);
+  const Ink ink = Measure(Frame());
+  ASSERT_GT(ink.count, 50);
+  EXPECT_GT(ink.red, ink.count / 5);
+  EXPECT_GT(ink.white, ink.count / 5);
+}
+
+TEST_F(GlText, AlignmentPlacesTheTextInItsRect) {
+  struct Case {
+    TextAnchor anchor;
+    int column;  // -1 left, 0 centre, 1 right
+    int row;     // 1 upper, 0 middle, -1 lower
+  };
+  for (const Case& c : {Case{TextAnchor::UpperLeft, -1, 1}, Case{TextAnchor::MiddleCenter, 0, 0},
+                        Case{TextAnchor::LowerRight, 1, -1}}) {
+    TearDown();
+    SetUp();
+    MainCamera({0, 0, -1}, {0, 0, 0}).clearFlags = CameraClearFlags::SolidColor;
+    world->FindObjectOfType<Camera>()->backgroundColor = Color::Black();
+    Label("Hi", c.anchor);
+    const Ink ink = Measure(Frame());
+    ASSERT_GT(ink.count, 10);
+    const float dx = ink.x - kWidth / 2.0f, dy = ink.y - kHeight / 2.0f;
+    EXPECT_EQ(c.column, std::abs(dx) < 15 ? 0 : (dx < 0 ? -1 : 1)) << static_cast<int>(c.anchor);
+    EXPECT_EQ(c.row, std::abs(dy) < 15 ? 0 : (dy < 0 ? -1 : 1)) << static_cast<int>(c.anchor);
+  }
+}
+
+TEST_F(GlFixture, ACustomShaderThatDoesNotCompileIsLoggedAndTheFrameGoesOn) {
+  LogCapture log;
+  MainCamera({0, 0, -5}, {0, 0, 0}).clearFlags = CameraClearFlags::SolidColor;
+  auto broken = std::make_shared<Material>(Shader::Register("Test/Broken", MaterialKind::Unlit, "void main() { nope; }"));
+  CreatePrimitive(*world, PrimitiveType::Cube, broken);
+  CreatePrimitive(*world, PrimitiveType::Sphere, Material::Unlit(Color{0, 1, 0, 1})).transform().SetPosition({0, 0, -1});
+  const PixelImage image = Frame();
+  EXPECT_GE(log.Count(LogLevel::Error, "Shader 'Test/Broken' does not compile"), 1);
+  EXPECT_TRUE(Near(image.At(kWidth / 2, kHeight / 2), {0, 255, 0, 255}, 3));
 }
 
 }  // namespace

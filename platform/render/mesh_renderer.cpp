@@ -10,9 +10,10 @@
 namespace platform {
 
 std::shared_ptr<Material> MeshRenderer::material() {
-  if (!own_material_ && sharedMaterial) {
-    sharedMaterial = std::make_shared<Material>(*sharedMaterial);
-    own_material_ = true;
+  // A shared material set after the copy was made gets its own copy in turn.
+  if (sharedMaterial && sharedMaterial != own_material_) {
+    own_material_ = std::make_shared<Material>(*sharedMaterial);
+    sharedMaterial = own_material_;
   }
   return sharedMaterial;
 }

@@ -28,7 +28,7 @@ class MeshRenderer final : public Behaviour {
   void OnDisabled() override;
 
  private:
-  bool own_material_ = false;
+  std::shared_ptr<Material> own_material_;
 };
 
 // Builds a scene object holding a built-in mesh with a material.

@@ -144,6 +144,10 @@ TEST_F(RenderModel, ASharedMaterialIsOneAssetUntilARendererAsksForItsOwn) {
   own->color = Color{0, 0, 1, 1};
   EXPECT_EQ(first.sharedMaterial->color, (Color{1, 0, 0, 1}));
   EXPECT_EQ(second.sharedMaterial->color, (Color{0, 0, 1, 1}));
+  // A shared material given afterwards is copied again, not edited for everyone.
+  second.sharedMaterial = shared;
+  second.material()->color = Color{0, 1, 0, 1};
+  EXPECT_EQ(shared->color, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(RenderModel, CamerasDrawInDepthOrderAfterTheOnesWithTargetsAndTheSunLightsTheScene) {

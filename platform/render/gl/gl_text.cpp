@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-// Game UI reads best in the heavy face; <b> keeps its own font slot for a lighter body face.
+// All UI text uses the heavy face, as casual game screens do; <b> runs therefore look the same.
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr std::int64_t kUnusedFrames = 120;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/run_log.hpp"
 #include "app/runner_options.hpp"
 #include "content/content.hpp"
 #include "game/state/gp_database.hpp"
@@ -25,20 +26,6 @@ platform::Vec2 ScreenCentre(const platform::SceneObject& object) {
   const auto corners = object.GetComponent<platform::UiRect>()->GetWorldCorners();
   const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
   return {c.x, c.y};
-}
-
-const char* LevelName(platform::LogLevel level) {
-  switch (level) {
-    case platform::LogLevel::Info: return "info";
-    case platform::LogLevel::Warning: return "warning";
-    case platform::LogLevel::Error: return "error";
-  }
-  return "?";
-}
-
-// Every save logs the whole record; the runner shows it once, at the end, and only when asked.
-bool IsSaveRecord(platform::LogLevel level, std::string_view message) {
-  return level == platform::LogLevel::Info && SaveData::Instance && message == GPDataBase::ToJson(*SaveData::Instance);
 }
 
 }  // namespace
@@ -70,10 +57,7 @@ int main(int argc, char** argv) {
   }
   if (!options.data_dir.empty()) platform::Device::SetPersistentDataPath(options.data_dir);
 
-  const int sink = platform::Log::AddSink([](platform::LogLevel level, std::string_view message) {
-    if (IsSaveRecord(level, message)) return;
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-  });
+  const int sink = app::InstallRunLog();
   // Analytics events the game sends are kept beside its save data, one JSON object a line.
   platform::sdk::Analytics::SetEventsFile(
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));

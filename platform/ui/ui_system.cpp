@@ -37,16 +37,29 @@ UiSystem::UiSystem(World& world) : WorldService(world), input_(world.Service<Inp
 }
 
 std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : world().FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Graphic*> out;
-  for (Canvas* c : canvases)
-    for (Graphic* g : c->GetComponentsInChildren<Graphic>())
-      if (g->isActiveAndEnabled()) out.push_back(g);
+  GraphicsInDrawOrder(out);
   return out;
+}
+
+namespace {
+// Depth first, children after their parent, active objects only.
+void CollectGraphics(const SceneObject& o, std::vector<Graphic*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (const auto& c : o.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled()) out.push_back(g);
+  for (const Transform* child : o.transform().children()) CollectGraphics(child->gameObject(), out);
+}
+}  // namespace
+
+void UiSystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  canvases_.clear();
+  for (Canvas* c : world().FindObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases_.push_back(c);
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const Canvas* c : canvases_) CollectGraphics(c->gameObject(), out);
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screen) const {

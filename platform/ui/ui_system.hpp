@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Canvas;
 class Graphic;
 class Input;
 
@@ -42,6 +43,8 @@ class UiSystem final : public WorldService {
   bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen) != nullptr; }
   // Live graphics in draw order, bottom first.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // The same into `out` (cleared first); the renderer reuses its list every frame.
+  void GraphicsInDrawOrder(std::vector<Graphic*>& out) const;
 
   bool pointerDown() const { return down_; }
   bool dragging() const { return dragging_; }
@@ -61,6 +64,7 @@ class UiSystem final : public WorldService {
   Ref<Object> click_handler_;
   Ref<Object> drag_handler_;
   Ref<Object> up_handler_;
+  mutable std::vector<Canvas*> canvases_;  // scratch for the draw-order walk
   int screen_w_ = 0;
   int screen_h_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "content/ui_kit.hpp"
 
+#include <memory>
+
+#include "platform/render/texture.hpp"
+
 namespace content {
 
 using platform::Color;
@@ -34,6 +38,11 @@ platform::SceneObject& WireButton(platform::Transform& parent, std::string name,
   rect->SetAnchoredPosition(position);
   platform::Image& face = o.AddComponent<platform::Image>();
   face.color = Color{0.95f, 0.65f, 0.15f, 1.0f};
+  // A rounded face whose corners keep their size at any button size.
+  constexpr int kFace = 96, kCorner = 40;
+  platform::textures::RoundedRect("UI/RoundedButton", kFace, kCorner);
+  face.sprite = std::make_shared<platform::Sprite>("UI/RoundedButton", platform::Vec2(kFace), platform::Vec4(kCorner));
+  face.type = platform::Image::Type::Sliced;
   platform::Button& button = o.AddComponent<platform::Button>();
   button.targetGraphic = face;
   button.onClick.AddCall(target, std::move(operation));

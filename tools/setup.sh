@@ -12,6 +12,8 @@ packages=(
   libbullet-dev libbox2d-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core libstb-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/world.hpp"
+#include "platform/render/texture.hpp"
 
 namespace platform {
 
@@ -14,20 +17,33 @@ Camera* Camera::main(World& world) {
   return nullptr;
 }
 
-float Camera::aspect() const {
+Vec2 Camera::targetSize() const {
+  if (targetTexture) return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
   const Screen& s = world().screen();
-  return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+  return {static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+Vec4 Camera::pixelRect() const {
+  const Vec2 size = targetSize();
+  // A rect reaching past the target is cut to it, as the drawing is.
+  const float x0 = math::Clamp01(rect.x), y0 = math::Clamp01(rect.y);
+  const float x1 = math::Clamp01(rect.x + rect.width), y1 = math::Clamp01(rect.y + rect.height);
+  return {x0 * size.x, y0 * size.y, (x1 - x0) * size.x, (y1 - y0) * size.y};
+}
+
+float Camera::aspect() const {
+  const Vec4 r = pixelRect();
+  return r.w > 0.0f ? r.z / r.w : 1.0f;
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-  const Screen& s = world().screen();
-  return {math::SafeDivide(screen.x, static_cast<float>(s.width)),
-          math::SafeDivide(screen.y, static_cast<float>(s.height)), screen.z};
+  const Vec4 r = pixelRect();
+  return {math::SafeDivide(screen.x - r.x, r.z), math::SafeDivide(screen.y - r.y, r.w), screen.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-  const Screen& s = world().screen();
-  return {viewport.x * static_cast<float>(s.width), viewport.y * static_cast<float>(s.height), viewport.z};
+  const Vec4 r = pixelRect();
+  return {r.x + viewport.x * r.z, r.y + viewport.y * r.w, viewport.z};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world_point) const {
@@ -38,9 +54,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world_point) const {
     return {0.5f + 0.5f * local.x / w, 0.5f + 0.5f * local.y / h, local.z};
   }
   const float tan_half = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const float depth = local.z != 0.0f ? local.z : 1e-6f;
-  return {0.5f + 0.5f * local.x / (depth * tan_half * aspect()), 0.5f + 0.5f * local.y / (depth * tan_half),
-          local.z};
+  const float depth_in_front = local.z != 0.0f ? local.z : 1e-6f;
+  return {0.5f + 0.5f * local.x / (depth_in_front * tan_half * aspect()),
+          0.5f + 0.5f * local.y / (depth_in_front * tan_half), local.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world_point) const {
@@ -48,18 +64,37 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world_point) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  const float depth = viewport.z;
+  const float d = viewport.z;
   Vec3 local;
   if (orthographic) {
     const float h = orthographicSize;
     const float w = h * aspect();
-    local = {(viewport.x - 0.5f) * 2.0f * w, (viewport.y - 0.5f) * 2.0f * h, depth};
+    local = {(viewport.x - 0.5f) * 2.0f * w, (viewport.y - 0.5f) * 2.0f * h, d};
   } else {
     const float tan_half = std::tan(glm::radians(fieldOfView) * 0.5f);
-    local = {(viewport.x - 0.5f) * 2.0f * depth * tan_half * aspect(), (viewport.y - 0.5f) * 2.0f * depth * tan_half,
-             depth};
+    local = {(viewport.x - 0.5f) * 2.0f * d * tan_half * aspect(), (viewport.y - 0.5f) * 2.0f * d * tan_half, d};
   }
   return transform().TransformPoint(local);
+}
+
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+  const Vec3 on_near = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+  if (orthographic) return {on_near, math::Normalize(transform().forward())};
+  return {on_near, math::Normalize(on_near - transform().position())};
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  // Rigid part of the camera's pose only: scale must not distort the view.
+  const Mat4 pose = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = h * aspect();
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/math/color.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -12,22 +13,16 @@ namespace platform {
 class Canvas;
 class UiRect;
 
-// RGBA, each 0..1.
-struct Color {
-  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-  friend bool operator==(const Color&, const Color&) = default;
-  static constexpr Color White() { return {1, 1, 1, 1}; }
-  static constexpr Color Black() { return {0, 0, 0, 1}; }
-  static constexpr Color Clear() { return {0, 0, 0, 0}; }
-};
-
 // A picture asset; the renderer resolves it by name.
 class Sprite final : public Asset {
  public:
-  explicit Sprite(std::string sprite_name, Vec2 pixel_size = Vec2(0.0f)) : size(pixel_size) {
+  explicit Sprite(std::string sprite_name, Vec2 pixel_size = Vec2(0.0f), Vec4 slice_border = Vec4(0.0f))
+      : size(pixel_size), border(slice_border) {
     name = std::move(sprite_name);
   }
   Vec2 size;
+  // Left, bottom, right, top in pixels: the edges a Sliced image keeps unstretched.
+  Vec4 border;
 };
 
 // Anything drawn on a canvas. A live graphic with raycastTarget takes pointer hits over its

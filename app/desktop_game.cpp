@@ -1,0 +1,229 @@
+// The desktop game: the same boot as the headless runner, in an SDL window drawn with OpenGL.
+// SDL events go to an event sink (the input layer plugs in there); without one, closing the
+// window still quits and saves. With --headless, or when no window can be opened, it hands
+// over to the headless runner beside it.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/content.hpp"
+#include "platform/core/world.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
+#include "platform/render/gl/gl_backend.hpp"
+#include "platform/render/gl/gl_window.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/sdk/analytics.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace {
+
+constexpr const char* kTitle = "Ballcourse";
+constexpr float kScreenshotStep = 0.02f;  // screenshots step a fixed time, so they repeat
+constexpr float kMaxFrame = 0.1f;         // a stall (a dragged window) is not a jump in game time
+
+struct Options {
+  int width = 540;
+  int height = 960;
+  std::string screenshot;
+  std::optional<float> at;
+  std::optional<float> seconds;
+  std::string dataDir;
+  bool headless = false;
+  bool autoplay = false;
+};
+
+// Gets every SDL event of the frame, before the world steps.
+using EventSink = std::function<void(const SDL_Event&)>;
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "desktop_game: %s\n", message.c_str());
+  std::exit(2);
+}
+
+float ParseSeconds(const char* flag, const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || v < 0.0f)
+    Fail(std::string(flag) + " needs seconds >= 0, got '" + text + "'");
+  return v;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  auto value = [&](int& i) -> const char* {
+    if (i + 1 >= argc) Fail(std::string(argv[i]) + " needs a value");
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--size") {
+      const char* v = value(i);
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+        Fail(std::string("--size needs WxH between 64 and 8192, got '") + v + "'");
+      o.width = w;
+      o.height = h;
+    } else if (arg == "--screenshot") {
+      o.screenshot = value(i);
+    } else if (arg == "--at") {
+      o.at = ParseSeconds("--at", value(i));
+    } else if (arg == "--seconds") {
+      o.seconds = ParseSeconds("--seconds", value(i));
+    } else if (arg == "--data-dir") {
+      o.dataDir = value(i);
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else {
+      Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --data-dir DIR, "
+           "--autoplay, --headless)");
+    }
+  }
+  if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");
+  if (!o.screenshot.empty() && !o.at) Fail("--screenshot needs --at");
+  return o;
+}
+
+// Replaces this process with the headless runner next to it.
+int RunHeadless(const char* self, const Options& o) {
+  std::string path = self;
+  const std::size_t slash = path.rfind('/');
+  path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "headless_runner";
+  std::vector<std::string> args{path};
+  if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
+  if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  std::fprintf(stderr, "desktop_game: cannot run %s: %s\n", path.c_str(), std::strerror(errno));
+  return 1;
+}
+
+// The privacy panel's Accept button, tapped once as soon as it shows (as the headless runner's
+// scripted player does).
+struct AutoPlayer {
+  platform::ScriptedInput* input = nullptr;
+  bool tapped = false;
+  void BeforeFrame(platform::World& world) {
+    if (input == nullptr || tapped) return;
+    platform::SceneObject* panel = world.Find("PrivacyPanel");
+    platform::SceneObject* accept = world.Find("AcceptButton");
+    if (panel == nullptr || accept == nullptr) return;
+    const auto corners = accept->GetComponent<platform::UiRect>()->GetWorldCorners();
+    const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
+    input->At(world.time().frameCount() + 1).Tap(0, {c.x, c.y});
+    tapped = true;
+  }
+};
+
+// Events the game needs even before an input layer is plugged in.
+void FallbackEvents(platform::World& world, const SDL_Event& e) {
+  if (e.type == SDL_QUIT) world.Quit();
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+  if (options.headless) return RunHeadless(argv[0], options);
+
+  platform::GlWindow::Options window_options;
+  window_options.title = kTitle;
+  window_options.width = options.width;
+  window_options.height = options.height;
+  const bool screenshot = !options.screenshot.empty();
+  window_options.vsync = !screenshot;
+  std::string why;
+  std::unique_ptr<platform::GlWindow> window = platform::GlWindow::Create(window_options, &why);
+  if (!window) {
+    if (screenshot) {
+      std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());
+    return RunHeadless(argv[0], options);
+  }
+
+  if (!options.dataDir.empty()) platform::Device::SetPersistentDataPath(options.dataDir);
+  platform::sdk::Analytics::SetEventsFile(
+      platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
+  content::RegisterAll();
+
+  int exit_code = 0;
+  {
+    platform::World world;
+    platform::GlBackend& gl =
+        platform::Renderer::Of(world).SetBackend(std::make_unique<platform::GlBackend>());
+    auto track_screen = [&] {
+      int dw = 0, dh = 0, lw = 0, lh = 0;
+      window->DrawableSize(dw, dh);
+      window->LogicalSize(lw, lh);
+      world.screen().width = lw;
+      world.screen().height = lh;
+      gl.SetOutputSize(dw, dh);
+    };
+    track_screen();
+
+    AutoPlayer player;
+    if (options.autoplay)
+      player.input = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+    // The input layer replaces this sink with its own handler at merge.
+    EventSink sink = [&](const SDL_Event& e) { FallbackEvents(world, e); };
+
+    world.RunLoadHooks();
+    world.LoadScene(content::kBootScene);
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!world.quitRequested()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) sink(e);
+      if (world.quitRequested()) break;
+      track_screen();
+
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float real = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+      last = now;
+      player.BeforeFrame(world);
+      world.Step(screenshot ? kScreenshotStep : std::min(real, kMaxFrame));
+
+      if (screenshot && world.time().timeAsDouble() + 1e-4 >= *options.at) {
+        platform::PixelImage image;
+        if (!gl.ReadPixels(nullptr, image) || !platform::WritePng(options.screenshot, image)) {
+          std::fprintf(stderr, "desktop_game: could not write %s\n", options.screenshot.c_str());
+          exit_code = 1;
+        } else {
+          std::printf("screenshot at %.2f s of game time: %s (%dx%d)\n", world.time().timeAsDouble(),
+                      options.screenshot.c_str(), image.width, image.height);
+        }
+        break;
+      }
+      if (!screenshot) {
+        int dw = 0, dh = 0;
+        window->DrawableSize(dw, dh);
+        gl.Present(dw, dh);
+        window->Swap();
+      }
+      if (options.seconds && world.time().time() >= *options.seconds) break;
+    }
+    platform::Device::Quit(world);
+    std::printf("desktop run: %.2f s of game time, scene '%s'\n", world.time().timeAsDouble(),
+                world.activeSceneName().c_str());
+  }
+  return exit_code;
+}

@@ -1,4 +1,5 @@
 // The shop's goods: ball skins, sky boxes and road textures, with the pictures of their cards.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -151,9 +152,7 @@ std::shared_ptr<Texture2D> BallSkinIcon(std::size_t index) {
     Color c = tint;
     if (pattern) {
       const platform::Vec2 uv = SphereUv(n);
-      const int px = std::clamp(static_cast<int>(uv.x * static_cast<float>(pattern->width())), 0, pattern->width() - 1);
-      const int py = std::clamp(static_cast<int>(uv.y * static_cast<float>(pattern->height())), 0, pattern->height() - 1);
-      c = c * platform::ToColor(pattern->GetPixel(px, py));
+      c = c * paint::Sample(*pattern, uv.x, uv.y);
     }
     // Light from the upper left, with a soft highlight, so the flat icon reads as a ball.
     const platform::Vec3 light = glm::normalize(platform::Vec3{-0.5f, 0.6f, -0.62f});

@@ -37,6 +37,13 @@ inline float RoundedBox(float x, float y, float hx, float hy, float r) {
   return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+// The texel under (u, v) in [0, 1], nearest, clamped at the edges.
+inline platform::Color Sample(const platform::Texture2D& t, float u, float v) {
+  const int x = std::clamp(static_cast<int>(u * static_cast<float>(t.width())), 0, t.width() - 1);
+  const int y = std::clamp(static_cast<int>(v * static_cast<float>(t.height())), 0, t.height() - 1);
+  return platform::ToColor(t.GetPixel(x, y));
+}
+
 inline platform::Color Mix(platform::Color a, platform::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }

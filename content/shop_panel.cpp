@@ -41,14 +41,11 @@ std::shared_ptr<Sprite> Face(const std::string& name, Color face, Color border, 
   return std::make_shared<Sprite>(name, Vec2(kFace), platform::Vec4(kCorner + 4));
 }
 
-// A picture with rounded corners (and an optional source texture sampled across it).
-std::shared_ptr<Sprite> Rounded(const std::string& name, const std::shared_ptr<platform::Texture2D>& source,
-                                int size, float corner) {
+// A copy of `source` with rounded corners.
+std::shared_ptr<Sprite> Rounded(const std::string& name, const platform::Texture2D& source, int size, float corner) {
   paint::Painted(name, size, size, [&](float u, float v) {
     const float s = static_cast<float>(size), half = s * 0.5f;
-    Color c = source ? platform::ToColor(source->GetPixel(std::min(static_cast<int>(u * source->width()), source->width() - 1),
-                                                          std::min(static_cast<int>(v * source->height()), source->height() - 1)))
-                     : Color::White();
+    Color c = paint::Sample(source, u, v);
     c.a *= paint::Coverage(paint::RoundedBox(u * s - half, v * s - half, half, half, corner), 1.0f);
     return c;
   });
@@ -265,7 +262,7 @@ ShopManager& BuildShopPanel(Transform& canvas) {
   const Grid wideGrid{2, Vec2(440, 500), 320, 330};
   SceneObject& skies = Page(st, "SkiesPage");
   for (std::size_t i = 0; i < SkyBoxOffers().size(); ++i) {
-    auto picture = Rounded("Shop/SkyCards/" + std::to_string(i), SkyBoxIcon(i), 160, 22.0f);
+    auto picture = Rounded("Shop/SkyCards/" + std::to_string(i), *SkyBoxIcon(i), 160, 22.0f);
     ItemCard& card = BuildCard(skies.transform(), s, wideGrid, static_cast<int>(i),
                                {SkyBoxOffers()[i], picture, "OnClickSkyBoxCard", ShopItemType::SkyBox}, shop);
     card.skyBoxMaterial = SkyBoxMaterial(i);
@@ -274,7 +271,7 @@ ShopManager& BuildShopPanel(Transform& canvas) {
 
   SceneObject& roads = Page(st, "RoadsPage");
   for (std::size_t i = 0; i < RoadTextureOffers().size(); ++i) {
-    auto picture = Rounded("Shop/RoadCards/" + std::to_string(i), RoadTexture(i), 160, 22.0f);
+    auto picture = Rounded("Shop/RoadCards/" + std::to_string(i), *RoadTexture(i), 160, 22.0f);
     ItemCard& card = BuildCard(roads.transform(), s, wideGrid, static_cast<int>(i),
                                {RoadTextureOffers()[i], picture, "OnClickRoadTextureCard", ShopItemType::Road}, shop);
     card.roadMaterial = RoadMaterial();

@@ -1,7 +1,7 @@
 // The shop's goods: ball skins, sky boxes and road textures, with the pictures of their cards.
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <string>
 
 #include "content/shop.hpp"
@@ -18,9 +18,18 @@ using platform::Material;
 using platform::Texture2D;
 namespace textures = platform::textures;
 
+// A pattern painted in code: plain (colour a only), checker, stripes or noise between a and b.
+enum class Pattern { Plain, Checker, Stripes, Noise };
+struct Look {
+  Pattern pattern;
+  Color a;
+  Color b;
+  int cells = 0;  // checker cells, stripe pairs or noise cells across
+};
+
 struct BallSkinDef {
   ShopOffer offer;
-  std::function<std::shared_ptr<Material>()> make;
+  Look look;
 };
 struct SkyDef {
   ShopOffer offer;
@@ -28,22 +37,19 @@ struct SkyDef {
 };
 struct RoadDef {
   ShopOffer offer;
-  std::function<std::shared_ptr<Texture2D>()> make;
+  Look look;
 };
+
+constexpr Color kInkBlack{0.12f, 0.12f, 0.16f, 1};
 
 const std::vector<BallSkinDef>& BallSkinDefs() {
   static const std::vector<BallSkinDef> defs{
-      {{"Cherry", 0, 0}, [] { return Material::Lit(Color{0.92f, 0.2f, 0.24f, 1}); }},
-      {{"Checker", 200, 2},
-       [] { return Material::Lit(Color::White(), textures::Checker("Shop/Ball/Checker", 64, 8, Color::White(), Color{0.12f, 0.12f, 0.16f, 1})); }},
-      {{"Ocean", 300, 2},
-       [] { return Material::Lit(Color::White(), textures::Stripes("Shop/Ball/Ocean", 64, 6, Color{0.15f, 0.45f, 0.95f, 1}, Color::White())); }},
-      {{"Lime", 400, 3},
-       [] { return Material::Lit(Color::White(), textures::Checker("Shop/Ball/Lime", 64, 4, Color{0.55f, 0.9f, 0.2f, 1}, Color{1.0f, 0.92f, 0.3f, 1})); }},
-      {{"Lava", 600, 3},
-       [] { return Material::Lit(Color::White(), textures::Noise("Shop/Ball/Lava", 64, 6, 7, Color{1.0f, 0.75f, 0.1f, 1}, Color{0.7f, 0.08f, 0.02f, 1})); }},
-      {{"Galaxy", 900, 4},
-       [] { return Material::Lit(Color::White(), textures::Noise("Shop/Ball/Galaxy", 64, 8, 21, Color{0.55f, 0.3f, 0.95f, 1}, Color{0.08f, 0.06f, 0.25f, 1})); }},
+      {{"Cherry", 0, 0}, {Pattern::Plain, {0.92f, 0.2f, 0.24f, 1}, {}}},
+      {{"Checker", 200, 2}, {Pattern::Checker, Color::White(), kInkBlack, 8}},
+      {{"Ocean", 300, 2}, {Pattern::Stripes, {0.15f, 0.45f, 0.95f, 1}, Color::White(), 6}},
+      {{"Lime", 400, 3}, {Pattern::Checker, {0.55f, 0.9f, 0.2f, 1}, {1.0f, 0.92f, 0.3f, 1}, 4}},
+      {{"Lava", 600, 3}, {Pattern::Noise, {1.0f, 0.75f, 0.1f, 1}, {0.7f, 0.08f, 0.02f, 1}, 6}},
+      {{"Galaxy", 900, 4}, {Pattern::Noise, {0.55f, 0.3f, 0.95f, 1}, {0.08f, 0.06f, 0.25f, 1}, 8}},
   };
   return defs;
 }
@@ -60,12 +66,29 @@ const std::vector<SkyDef>& SkyDefs() {
 
 const std::vector<RoadDef>& RoadDefs() {
   static const std::vector<RoadDef> defs{
-      {{"Stone", 0, 0}, [] { return textures::Checker("Shop/Road/Stone", 64, 4, Color::Gray(0.78f), Color::Gray(0.62f)); }},
-      {{"Lanes", 250, 2}, [] { return textures::Stripes("Shop/Road/Lanes", 64, 4, Color::Gray(0.25f), Color{1.0f, 0.85f, 0.2f, 1}); }},
-      {{"Sand", 450, 3}, [] { return textures::Noise("Shop/Road/Sand", 64, 8, 5, Color{0.95f, 0.85f, 0.6f, 1}, Color{0.8f, 0.62f, 0.38f, 1}); }},
-      {{"Candy", 700, 4}, [] { return textures::Checker("Shop/Road/Candy", 64, 4, Color{1.0f, 0.45f, 0.6f, 1}, Color::White()); }},
+      {{"Stone", 0, 0}, {Pattern::Checker, Color::Gray(0.78f), Color::Gray(0.62f), 4}},
+      {{"Lanes", 250, 2}, {Pattern::Stripes, Color::Gray(0.25f), {1.0f, 0.85f, 0.2f, 1}, 4}},
+      {{"Sand", 450, 3}, {Pattern::Noise, {0.95f, 0.85f, 0.6f, 1}, {0.8f, 0.62f, 0.38f, 1}, 8}},
+      {{"Candy", 700, 4}, {Pattern::Checker, {1.0f, 0.45f, 0.6f, 1}, Color::White(), 4}},
   };
   return defs;
+}
+
+// Null for a plain look.
+std::shared_ptr<Texture2D> Paint(const std::string& name, const Look& look) {
+  constexpr int kSize = 64;
+  switch (look.pattern) {
+    case Pattern::Plain:
+      return nullptr;
+    case Pattern::Checker:
+      return textures::Checker(name, kSize, look.cells, look.a, look.b);
+    case Pattern::Stripes:
+      return textures::Stripes(name, kSize, look.cells, look.a, look.b);
+    case Pattern::Noise:
+      return textures::Noise(name, kSize, static_cast<float>(look.cells), static_cast<std::uint32_t>(look.cells) * 7u,
+                             look.a, look.b);
+  }
+  return nullptr;
 }
 
 template <class Def>
@@ -75,7 +98,9 @@ std::vector<ShopOffer> OffersOf(const std::vector<Def>& defs) {
   return offers;
 }
 
-std::string PathOf(const char* kind, std::size_t index) { return std::string("Shop/") + kind + "/" + std::to_string(index); }
+std::string PathOf(const char* kind, std::size_t index) {
+  return std::string("Shop/") + kind + "/" + std::to_string(index);
+}
 
 template <class T>
 std::shared_ptr<T> Registered(const char* kind, std::size_t index) {
@@ -107,8 +132,10 @@ const std::vector<ShopOffer>& RoadTextureOffers() {
 void RegisterShopAssets() {
   static const bool done = [] {
     for (std::size_t i = 0; i < BallSkinDefs().size(); ++i) {
-      auto material = BallSkinDefs()[i].make();
-      material->name = "Ball " + BallSkinDefs()[i].offer.name;
+      const BallSkinDef& d = BallSkinDefs()[i];
+      auto pattern = Paint("Shop/BallPatterns/" + d.offer.name, d.look);
+      auto material = pattern ? Material::Lit(Color::White(), pattern) : Material::Lit(d.look.a);
+      material->name = "Ball " + d.offer.name;
       platform::Resources::Add(PathOf("BallSkins", i), material);
     }
     for (std::size_t i = 0; i < SkyDefs().size(); ++i) {
@@ -118,7 +145,7 @@ void RegisterShopAssets() {
       platform::Resources::Add(PathOf("SkyBoxes", i), material);
     }
     for (std::size_t i = 0; i < RoadDefs().size(); ++i) {
-      auto texture = RoadDefs()[i].make();
+      auto texture = Paint("Shop/RoadPatterns/" + RoadDefs()[i].offer.name, RoadDefs()[i].look);
       texture->filterMode = platform::FilterMode::Point;  // crisp tiles and lane edges
       platform::Resources::Add(PathOf("RoadTextures", i), texture);
     }
@@ -176,8 +203,8 @@ BallSkins& AddBallSkins(platform::SceneObject& ball, platform::Transform& skin_r
   platform::World& world = ball.world();
   BallSkins& skins = ball.AddComponent<BallSkins>();
   for (std::size_t i = 0; i < BallSkinDefs().size(); ++i) {
-    platform::SceneObject& skin =
-        platform::CreatePrimitive(world, platform::PrimitiveType::Sphere, BallSkinMaterial(i), "Skin " + BallSkinDefs()[i].offer.name);
+    platform::SceneObject& skin = platform::CreatePrimitive(world, platform::PrimitiveType::Sphere, BallSkinMaterial(i),
+                                                            "Skin " + BallSkinDefs()[i].offer.name);
     skin.transform().SetParent(&skin_root, false);
     skins.ballSkins.emplace_back(skin);
   }

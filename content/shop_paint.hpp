@@ -19,8 +19,9 @@ std::shared_ptr<platform::Texture2D> Painted(const std::string& name, int width,
     t->name = name;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        t->SetPixel(x, y, platform::ToColor32(colour_at((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
-                                                        (static_cast<float>(y) + 0.5f) / static_cast<float>(height))));
+        t->SetPixel(x, y,
+                    platform::ToColor32(colour_at((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                                                  (static_cast<float>(y) + 0.5f) / static_cast<float>(height))));
     return t;
   });
 }

@@ -113,8 +113,8 @@ platform::Image& Picture(Transform& parent, std::string name, Vec2 position, Vec
 
 platform::Text& Caption(Transform& parent, std::string name, std::string text, int font_size, Vec2 position, Vec2 size,
                         Color color, platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter) {
-  platform::Text& label = *Label(parent, std::move(name), std::move(text), font_size, position, size)
-                               .GetComponent<platform::Text>();
+  platform::Text& label =
+      *Label(parent, std::move(name), std::move(text), font_size, position, size).GetComponent<platform::Text>();
   label.color = color;
   label.alignment = alignment;
   return label;
@@ -136,14 +136,19 @@ platform::Button& FaceButton(Transform& parent, std::string name, const std::str
 struct Sprites {
   std::shared_ptr<Sprite> selected = Face("Shop/UI/CardSelected", Color::White(), Color{0.3f, 0.8f, 0.42f, 1}, 9.0f);
   std::shared_ptr<Sprite> owned = Face("Shop/UI/CardOwned", Color::White(), Color{0.84f, 0.86f, 0.93f, 1}, 4.0f);
-  std::shared_ptr<Sprite> locked = Face("Shop/UI/CardLocked", Color{0.88f, 0.9f, 0.97f, 1}, Color{0.76f, 0.79f, 0.9f, 1}, 4.0f);
+  std::shared_ptr<Sprite> locked =
+      Face("Shop/UI/CardLocked", Color{0.88f, 0.9f, 0.97f, 1}, Color{0.76f, 0.79f, 0.9f, 1}, 4.0f);
   std::shared_ptr<Sprite> tabOn = Face("Shop/UI/TabOn", kOrange, Color{0.92f, 0.48f, 0.08f, 1}, 6.0f);
-  std::shared_ptr<Sprite> tabOff = Face("Shop/UI/TabOff", Color{0.66f, 0.7f, 0.88f, 1}, Color{0.58f, 0.62f, 0.82f, 1}, 6.0f);
+  std::shared_ptr<Sprite> tabOff =
+      Face("Shop/UI/TabOff", Color{0.66f, 0.7f, 0.88f, 1}, Color{0.58f, 0.62f, 0.82f, 1}, 6.0f);
   std::shared_ptr<Sprite> sheet = Face("Shop/UI/Sheet", Color{0.96f, 0.96f, 1.0f, 1}, Color::White(), 6.0f);
-  std::shared_ptr<Sprite> ribbon = Face("Shop/UI/Ribbon", Color{0.4f, 0.45f, 0.98f, 1}, Color{0.3f, 0.34f, 0.85f, 1}, 7.0f);
-  std::shared_ptr<Sprite> band = Face("Shop/UI/Band", Color{0.32f, 0.35f, 0.55f, 1}, Color{0.32f, 0.35f, 0.55f, 1}, 0.0f);
+  std::shared_ptr<Sprite> ribbon =
+      Face("Shop/UI/Ribbon", Color{0.4f, 0.45f, 0.98f, 1}, Color{0.3f, 0.34f, 0.85f, 1}, 7.0f);
+  std::shared_ptr<Sprite> band =
+      Face("Shop/UI/Band", Color{0.32f, 0.35f, 0.55f, 1}, Color{0.32f, 0.35f, 0.55f, 1}, 0.0f);
   std::shared_ptr<Sprite> red = Face("Shop/UI/Red", Color{0.96f, 0.33f, 0.36f, 1}, Color{0.8f, 0.2f, 0.25f, 1}, 6.0f);
-  std::shared_ptr<Sprite> grey = Face("Shop/UI/Grey", Color{0.62f, 0.65f, 0.76f, 1}, Color{0.55f, 0.58f, 0.7f, 1}, 5.0f);
+  std::shared_ptr<Sprite> grey =
+      Face("Shop/UI/Grey", Color{0.62f, 0.65f, 0.76f, 1}, Color{0.55f, 0.58f, 0.7f, 1}, 5.0f);
   std::shared_ptr<Sprite> orange = Face("Shop/UI/Orange", kOrange, Color{0.92f, 0.48f, 0.08f, 1}, 6.0f);
   std::shared_ptr<Sprite> padlock = Padlock();
   std::shared_ptr<Sprite> coin = CoinIcon();
@@ -204,10 +209,10 @@ ItemCard& BuildCard(Transform& page, const Sprites& s, const Grid& g, int index,
                                platform::TextAnchor::MiddleLeft)
                            .GetComponent<platform::Text>();
   Picture(lock.transform(), "VideoIcon", Vec2(videoX, bandY), Vec2(42), s.video);
-  card.videoCountText = Caption(lock.transform(), "Videos", std::to_string(spec.offer.videosToUnlock), 34,
-                                Vec2(videoX + 56.0f, bandY), Vec2(60, 60), Color::White(),
-                                platform::TextAnchor::MiddleLeft)
-                            .GetComponent<platform::Text>();
+  card.videoCountText =
+      Caption(lock.transform(), "Videos", std::to_string(spec.offer.videosToUnlock), 34, Vec2(videoX + 56.0f, bandY),
+              Vec2(60, 60), Color::White(), platform::TextAnchor::MiddleLeft)
+          .GetComponent<platform::Text>();
   card.lockImage = lock;
   return card;
 }
@@ -239,23 +244,26 @@ ShopManager& BuildShopPanel(Transform& canvas) {
 
   const char* tabs[] = {"Balls", "Skies", "Roads"};
   for (int i = 0; i < 3; ++i) {
-    platform::Button& tab =
-        FaceButton(st, std::string("Tab ") + tabs[i], tabs[i], Vec2(static_cast<float>(i - 1) * 310.0f, 580), Vec2(290, 110), s.tabOff, 48);
+    platform::Button& tab = FaceButton(st, std::string("Tab ") + tabs[i], tabs[i],
+                                       Vec2(static_cast<float>(i - 1) * 310.0f, 580), Vec2(290, 110), s.tabOff, 48);
     tab.onClick.AddCall(shop, "OnClickOfferButton", i);
     shop.shopButtons.emplace_back(&tab);
   }
 
   // Balls: the selected (or previewed) skin large at the top, the cards below.
   SceneObject& balls = Page(st, "BallsPage");
-  Picture(balls.transform(), "Spotlight", Vec2(0, 390), Vec2(420),
-          std::make_shared<Sprite>(platform::textures::RadialGradient("Shop/UI/Spotlight", 128, Color{0.75f, 0.82f, 1.0f, 1},
-                                                                       Color{0.96f, 0.96f, 1.0f, 0})->name));
+  Picture(
+      balls.transform(), "Spotlight", Vec2(0, 390), Vec2(420),
+      std::make_shared<Sprite>(platform::textures::RadialGradient(
+                                   "Shop/UI/Spotlight", 128, Color{0.75f, 0.82f, 1.0f, 1}, Color{0.96f, 0.96f, 1.0f, 0})
+                                   ->name));
   const Grid ballGrid{3, Vec2(290, 330), 180, -20};
   for (std::size_t i = 0; i < BallSkinOffers().size(); ++i) {
     auto icon = std::make_shared<Sprite>(BallSkinIcon(i)->name, Vec2(256));
     ItemCard& card = BuildCard(balls.transform(), s, ballGrid, static_cast<int>(i),
                                {BallSkinOffers()[i], icon, "OnClickBalls", ShopItemType::Balls}, shop);
-    card.ball = Picture(balls.transform(), "Model " + BallSkinOffers()[i].name, Vec2(0, 390), Vec2(340), icon).gameObject();
+    card.ball =
+        Picture(balls.transform(), "Model " + BallSkinOffers()[i].name, Vec2(0, 390), Vec2(340), icon).gameObject();
     shop.ballCards.emplace_back(&card);
   }
 

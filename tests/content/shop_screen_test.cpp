@@ -14,7 +14,9 @@ namespace {
 
 using platform::Vec3;
 
-int Difference(platform::Color32 a, platform::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Difference(platform::Color32 a, platform::Color32 b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // A road strip under the sky, built with the shared road material, and the shop on a canvas.
 struct ShopScreenTest : platform::testing::GlFixture {
@@ -27,7 +29,8 @@ struct ShopScreenTest : platform::testing::GlFixture {
     SaveData::Instance = std::make_shared<SaveData>();
     camera = &MainCamera({0.0f, 2.0f, -4.0f}, {0.0f, 0.0f, 4.0f});
     Sun({50.0f, 30.0f, 0.0f}).shadows = platform::LightShadows::None;  // nothing here casts one
-    platform::SceneObject& road = platform::CreatePrimitive(*world, platform::PrimitiveType::Plane, content::RoadMaterial(), "Road");
+    platform::SceneObject& road =
+        platform::CreatePrimitive(*world, platform::PrimitiveType::Plane, content::RoadMaterial(), "Road");
     road.transform().SetLocalScale({0.3f, 1.0f, 2.0f});
     road.transform().SetPosition({0.0f, 0.0f, 6.0f});
     platform::SceneObject& canvas = platform::CreateCanvas(*world, "Canvas");

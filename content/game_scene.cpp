@@ -7,7 +7,7 @@ namespace content {
 namespace {
 
 void Build(platform::World& world) {
-  BuildGameCamera(world, world.FindWithTag("Player"));
+  BuildGameCamera(world, world.FindWithTag("Player"), GameCameraRig());
 }
 
 }  // namespace

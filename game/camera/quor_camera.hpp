@@ -4,6 +4,8 @@
 #include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
 
+class Ball;
+
 namespace platform {
 class SceneObject;
 class Transform;
@@ -63,6 +65,7 @@ class Quor_CameraCarSelection : public platform::Behaviour {
   float ySpeed = 120.0f;
   float yMinLimit = -20.0f;
   float yMaxLimit = 80.0f;
+  platform::Ref<Ball> ball;  // not read
 
   void OnDrag(platform::Vec2 swipe);
   // Wraps an angle below -360 or above 360 by one turn, then clamps it to [min, max].

@@ -236,6 +236,39 @@ TEST(ChaseRigsTest, TheShakeIndexRunsDownOnceAFrame) {
   EXPECT_FLOAT_EQ(s.rig->index, 9.5f);
 }
 
+TEST(ChaseRigsTest, AnImpactAcrossTheRigShakesItOnlyInTheChaseAndFromSpeed5) {
+  struct Case {
+    Mode mode;
+    float speed;
+    float index;
+  };
+  for (const Case c : {Case{Mode::TPS, 10, 10}, Case{Mode::TPS, 3, 0}, Case{Mode::FIXED, 10, 0}}) {
+    Chase<Quor_Cam> s(1, 0.0f);
+    s.Frames(1);
+    s.rig->cameraMode = c.mode;
+    platform::Collision hit;
+    hit.relativeVelocity = {c.speed, 0, 0};
+    hit.AddContact({{0, 0, 0}, {1, 0, 0}, 0});
+    s.rig->Collision(hit);
+    EXPECT_FLOAT_EQ(s.rig->index, c.index) << "speed " << c.speed;
+  }
+}
+
+// Hiding the camera does not stop the rig from following the ball it has.
+TEST(ChaseRigsTest, ToggleCameraHidesAndShowsTheCameraObject) {
+  Chase<Quor_Cam> s;
+  s.Frames(1);
+  s.rig->ToggleCamera(false);
+  s.ball.transform().SetPosition({20, 1, 3});
+  s.Frames(1);
+  EXPECT_FALSE(s.camera->activeSelf());
+  EXPECT_LT(math::Distance(s.rig->targetPosition, s.at().position()), 1e-4f);
+  EXPECT_GT(s.at().position().x, 15.0f);
+  s.rig->ToggleCamera(true);
+  s.Frames(1);
+  EXPECT_TRUE(s.camera->activeSelf());
+}
+
 TEST(ChaseRigsTest, EachRigRaisesItsOwnSpawnedEventWhenEnabled) {
   std::vector<std::string> spawned;
   Quor_Cam::OnMoxCameraSpawned.Add([&](platform::SceneObject& o) { spawned.push_back("cam " + o.name); });

@@ -179,6 +179,21 @@ TEST(ChaseRigsTest, SixModeStepsFromTheChaseComeBackToIt) {
   EXPECT_EQ(swipe.rig->cameraSwitchCount, 0);
 }
 
+// The timer also runs while the automatic step is off, so switching it on late steps at once.
+TEST(QuorCamTest, TheAutomaticStepFollowsATimerThatRunsWhileItIsOff) {
+  Chase<Quor_Cam> s;
+  s.Frames(1);
+  s.world.StepFor(10.0f, 0.1f);
+  EXPECT_EQ(s.rig->cameraSwitchCount, 0);
+  s.rig->useAutoChangeCamera = true;
+  s.Frames(1);
+  EXPECT_EQ(s.rig->cameraSwitchCount, 1);
+  s.world.StepFor(9.8f, 0.1f);
+  EXPECT_EQ(s.rig->cameraSwitchCount, 1);
+  s.world.StepFor(0.4f, 0.1f);
+  EXPECT_EQ(s.rig->cameraSwitchCount, 2);
+}
+
 // With the ball at rest the goal stands still, so the rig closes the same share of the gap each
 // frame: e^-(frame x rate), the rate at its floor of 0.1.
 TEST(QuorCamTest, TheTopViewFollowsExponentially) {

@@ -1,8 +1,7 @@
-// The game scene. For now it holds a camera and the shop with its menu button: the level
+// The game scene. For now it holds the camera rig and the shop with its menu button: the level
 // spawner, the ball and the screens move in as the game's scene content is built.
 #include "content/content.hpp"
 #include "content/shop.hpp"
-#include "platform/core/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -11,9 +10,7 @@ namespace content {
 namespace {
 
 void Build(platform::World& world) {
-  platform::SceneObject& camera = world.CreateObject("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<platform::Camera>();
+  BuildGameCamera(world, world.FindWithTag("Player"), GameCameraRig());
 
   platform::SceneObject& menu = platform::CreateCanvas(world, "MenuCanvas", 10);
   // The menu's buttons come first, so the open shop draws over them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ads/offline_icon_ad.hpp"
@@ -8,6 +9,8 @@
 // The project's data, written as code: templates, scenes and settings. RegisterAll puts every
 // piece in the resource store and the scene registry and registers the boot hook; calling it
 // again changes nothing.
+class PinBall;
+
 namespace content {
 
 inline constexpr const char* kBootScene = "Boot";
@@ -27,6 +30,12 @@ void RegisterLinksPanel();
 // The links panel, built straight under `parent`, a canvas or UI element: rate, share, privacy,
 // more games and social buttons on one SocialSharing, and a rotating house-ad icon.
 platform::SceneObject& BuildLinksPanel(platform::Transform& parent);
+// The pin-ball bonus stage, hidden: its board (pins, walls, cups) at `board_position`, far from
+// the levels, and its prize bars and buttons on a canvas of its own.
+PinBall& BuildPinBallStage(platform::World& world, platform::Vec3 board_position = platform::Vec3(0.0f, 1000.0f, 0.0f));
+// A level-list entry: a level whose spawn opens `stage` at its first frame. The stage's opening
+// advances the level index, so the level after the entry comes next.
+std::shared_ptr<platform::Template> MakePinBallEntry(platform::SceneObject& stage);
 // The house ads: the publisher's other apps, with icon sprites under "HouseAds/".
 std::vector<AdDetails> HouseAds();
 

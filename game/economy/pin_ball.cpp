@@ -67,6 +67,7 @@ void PinBall::FallBall() {
 void PinBall::OnGetTarget(int targetCoin, platform::Transform& targetTransform) {
   spawnPointForCoin = targetTransform;
   coinToGive = targetCoin;
+  paid = false;
   multiplyCoinBtn->SetActive(true);
   noThanksBtn->SetActive(true);
 }
@@ -78,6 +79,8 @@ void PinBall::HideRewardButtons() {
 
 void PinBall::Pay(int coins) {
   HideRewardButtons();
+  if (paid) return;
+  paid = true;
   platform::Require(CollectingCoin::Instance).AnimateCoins(coins, *spawnPointForCoin);
   platform::Invoke(*this, "FadeScreenAndLoadSceneAgain", kCloseDelay);
 }

@@ -54,7 +54,10 @@ class PinBall : public platform::Behaviour {
 
  private:
   void HideRewardButtons();
+  // Pays a landing's coins and starts the close; a landing pays once, however many videos pay.
   void Pay(int coins);
+
+  bool paid = false;  // the last landing's coins are paid
 };
 
 // The stage's falling ball: a hit on a pin makes the pin react and plays the hit sound.

@@ -348,4 +348,26 @@ TEST_F(PinBallTest, AVideoThatNeverPaysLeavesTheChoiceAndAskingAgainAsksAnotherV
   EXPECT_FALSE(InChoice());
 }
 
+TEST_F(PinBallTest, ALandingPaysOnceHoweverManyVideosPay) {
+  Build();
+  ads->watch = false;
+  Run(0.1f);
+  Open();
+  DropIntoCup();
+  SaveData::Instance->coins = 0;
+  stage->OnClickMultiplyCoinBtn();
+  stage->OnClickMultiplyCoinBtn();
+  ads->onRewardedVideoAdCompleted();
+  ads->onRewardedVideoAdCompleted();  // both videos pay
+  stage->OnClickNoThanksBtn();
+  Run(5.9f);
+  EXPECT_EQ(SaveData::Instance->coins, 150);
+  Run(0.2f);
+  EXPECT_FALSE(root->activeSelf());
+  EXPECT_EQ(rig.spawner->currentLevelObject()->name.rfind("Level5", 0), 0u);
+  const SceneObject* level = rig.spawner->currentLevelObject();
+  Run(5.0f);
+  EXPECT_EQ(rig.spawner->currentLevelObject(), level) << "one close, one spawn";
+}
+
 }  // namespace

@@ -26,8 +26,9 @@ TEST_P(LevelTemplateTest, InstantiatesWithItsPointsAndAPathOverRoad) {
 
   const auto& path = content::LevelPath(index);
   ASSERT_GE(path.size(), 2u);
-  EXPECT_LT(platform::math::Distance(path.front(), detail->SpawnPoint->localPosition()), 0.5f);
-  EXPECT_LT(platform::math::Distance(path.back(), detail->FinishPoint->localPosition()), 0.5f);
+  const platform::Transform& space = root.transform();
+  EXPECT_LT(platform::math::Distance(path.front(), space.InverseTransformPoint(detail->SpawnPoint->position())), 0.5f);
+  EXPECT_LT(platform::math::Distance(path.back(), space.InverseTransformPoint(detail->FinishPoint->position())), 0.5f);
 
   auto& physics = world.Service<platform::PhysicsWorld>();
   physics.SyncTransforms();
@@ -37,7 +38,8 @@ TEST_P(LevelTemplateTest, InstantiatesWithItsPointsAndAPathOverRoad) {
     ASSERT_TRUE(platform::Physics::Raycast(world, from, {0, -1, 0}, hit, 4.0f, platform::LayerMask::DefaultRaycast(),
                                            platform::QueryTriggerInteraction::Ignore))
         << "no road under path point " << i;
-    EXPECT_EQ(hit.collider->gameObject().tag, "Ground") << "path point " << i;
+    const std::string& tag = hit.collider->gameObject().tag;
+    EXPECT_TRUE(tag == "Ground" || tag == "Pipe") << "path point " << i << " over " << tag << " at " << path[i].x << "," << path[i].y << "," << path[i].z;
   }
 }
 

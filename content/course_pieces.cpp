@@ -353,7 +353,8 @@ SceneObject& BuildFinish(Transform& parent, Vec3 position, float yaw, float widt
 
 SceneObject& BuildBalancerSwitch(Transform& parent, Vec3 position, float yaw, float width, bool enable) {
   SceneObject& line = Piece(parent, enable ? "BalancerOn" : "BalancerOff", position, yaw);
-  TriggerBox(line, {0.0f, 1.5f, 0.0f}, {width, 3.0f, 0.5f});
+  // Tall, so that a ball flying over it still passes through.
+  TriggerBox(line, {0.0f, 5.0f, 0.0f}, {width, 10.0f, 0.5f});
   line.AddComponent<EnableDisableGroundBalancer>().enableBalanceBehaviour = enable;
   return line;
 }

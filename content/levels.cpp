@@ -34,7 +34,7 @@ struct LevelRow {
 
 constexpr LevelRow kLevels[] = {
     {"S40 K S30 R45 S30 C S40 L45 S40", true},
-    {"S30 X S30 L60 S30 C K S30 R60 S40", true},
+    {"S40 X S30 L60 S30 C K S30 R60 S40", true},
     {"S30 U16 S20 D16 C S30 K S30 R90 S40", true},
     {"S30 H S40 C S20 L90 K S30 X S30 R45 S30", true},
     {"S30 N24 S20 C R60 S30 K S30 L60 U12 S20 D12 S30", true},
@@ -76,7 +76,9 @@ constexpr float kRampPitch = 12.0f;
 constexpr float kPathStep = 2.0f;
 constexpr float kSawSpacing = 10.0f;
 constexpr float kSawOffset = 1.6f;  // from the centre line; the ball passes on the other side
-constexpr float kJumpPower = 8.0f;
+constexpr float kLengthScale = 1.25f;  // the table's road lengths, stretched to the play time
+constexpr float kSlowest = 6.0f;       // m/s: a ball this slow still clears a gap
+constexpr float kGravity = 9.81f;
 
 struct Level {
   std::shared_ptr<platform::Template> tmpl;
@@ -197,18 +199,20 @@ class CourseWriter {
     width_ = kRoadWidth;
   }
 
-  // A pad on the last metres of road, then nothing for `gap` metres. The ball's ground balancer
-  // would flatten the throw, so it is off from just before the pad to just after the landing.
+  // A pad on the last metres of road, then nothing for `gap` metres. The pad throws high enough
+  // for a slow ball to clear the gap. The ball's ground balancer would flatten the throw, so it
+  // is off from just before the pad until well after the landing.
   void Jump(float gap) {
     const Vec3 pad = pos_ - Forward() * 1.5f;
     const Vec3 off = pos_ - Forward() * 4.0f;
     const float yaw = yaw_;
+    const float power = std::max(7.0f, kGravity * (gap + 3.0f) / (2.0f * kSlowest));
     steps.push_back([=](platform::Transform& root) {
       course::BuildBalancerSwitch(root, off, yaw, kRoadWidth, false);
-      course::BuildJumpPad(root, pad, yaw, kRoadWidth, kJumpPower);
+      course::BuildJumpPad(root, pad, yaw, kRoadWidth, power);
     });
     pos_ = pos_ + Forward() * gap;
-    const Vec3 on = pos_ + Forward() * 8.0f;
+    const Vec3 on = pos_ + Forward() * 24.0f;
     steps.push_back([=](platform::Transform& root) { course::BuildBalancerSwitch(root, on, yaw, kRoadWidth, true); });
   }
 
@@ -301,9 +305,9 @@ Level MakeLevel(int index) {
       case 'X': crates = true; continue;
       case 'K': key = true; continue;
       case 'C': w.CheckPoint(); continue;
-      case 'S': w.Road(n, kRoadWidth, hazards, crates, key); break;
-      case 'N': w.Road(n, kNarrowWidth, hazards, crates, key); break;
-      case 'P': w.Pipe(n, key); break;
+      case 'S': w.Road(n * kLengthScale, kRoadWidth, hazards, crates, key); break;
+      case 'N': w.Road(n * kLengthScale, kNarrowWidth, hazards, crates, key); break;
+      case 'P': w.Pipe(n * kLengthScale, key); break;
       case 'U': w.Ramp(n, 1.0f); break;
       case 'D': w.Ramp(n, -1.0f); break;
       case 'L': w.Bend(-n); break;

@@ -377,7 +377,9 @@ SceneObject& Pickup(Transform& parent, const char* name, Vec3 position, bool key
     Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, Lit("Gold", kGold));
     return pickup;
   }
-  // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x).
+  // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x),
+  // larger than a coin so that it stands out in the line.
+  spinner.transform().SetLocalScale(Vec3(1.6f));
   const auto gem = Lit("Key", kKey);
   Shape(spinner, platform::PrimitiveType::Cylinder, "Ring", {0.0f, 0.0f, 0.3f}, {0.45f, 0.06f, 0.45f}, gem);
   Block(spinner, "Shaft", {0.0f, 0.0f, -0.15f}, {0.1f, 0.1f, 0.7f}, gem, false);

@@ -1,13 +1,12 @@
 #include "content/course_pieces.hpp"
 
-#include "content/shop.hpp"
-
 #include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/shop.hpp"
 #include "content/sounds.hpp"
 #include "game/ball/decorations.hpp"
 #include "game/economy/coin.hpp"

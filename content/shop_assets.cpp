@@ -146,12 +146,12 @@ void RegisterShopAssets() {
     }
     for (std::size_t i = 0; i < RoadDefs().size(); ++i) {
       auto texture = Paint("Shop/RoadPatterns/" + RoadDefs()[i].offer.name, RoadDefs()[i].look);
-      texture->filterMode = platform::FilterMode::Point;  // crisp tiles and lane edges
+      // Mipmapped: the course runs far into the distance, where point sampling shimmers.
+      texture->filterMode = platform::FilterMode::Trilinear;
       platform::Resources::Add(PathOf("RoadTextures", i), texture);
     }
     auto road = Material::Lit(Color::White(), platform::Resources::Load<Texture2D>(PathOf("RoadTextures", 0)));
     road->name = "Road";
-    road->mainTextureScale = {1.0f, 4.0f};
     platform::Resources::Add(kRoadMaterial, road);
     return true;
   }();

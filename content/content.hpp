@@ -27,6 +27,10 @@ void RegisterLinksPanel();
 // The links panel, built straight under `parent`, a canvas or UI element: rate, share, privacy,
 // more games and social buttons on one SocialSharing, and a rotating house-ad icon.
 platform::SceneObject& BuildLinksPanel(platform::Transform& parent);
+// The game scene's camera: "Main Camera" gliding between the play, ball-selection and finish
+// views (CameraAnimation, in the play view at first), the play view carried by a follow rig on
+// `ball`. Without a ball the rig holds its place until the scene links one.
+platform::SceneObject& BuildGameCamera(platform::World& world, platform::SceneObject* ball);
 // The house ads: the publisher's other apps, with icon sprites under "HouseAds/".
 std::vector<AdDetails> HouseAds();
 

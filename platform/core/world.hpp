@@ -33,6 +33,7 @@ inline constexpr int kPhysics = 300;  // after routines that wait for the physic
 inline constexpr int kUi = 400;
 inline constexpr int kAnimation = 500;
 inline constexpr int kAudio = 600;
+inline constexpr int kCameraRig = 900;  // writes the live virtual camera to the real one before drawing
 inline constexpr int kRender = 1000;
 }  // namespace service_order
 

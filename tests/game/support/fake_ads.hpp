@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/state/ad_services.hpp"
 #include "platform/core/behaviour.hpp"
 
@@ -23,6 +26,17 @@ class FakeAds : public platform::Behaviour, public AdsFacade {
 
   void OnCreated() override {
     if (!AdsFacade::Instance) AdsFacade::Instance = static_cast<AdsFacade*>(this);
+  }
+};
+
+// An analytics front that records the event names it is sent, in order.
+class FakeAnalytics : public platform::Behaviour, public AnalyticsFacade {
+ public:
+  std::vector<std::string> events;
+
+  void LogEvent(const std::string& name) override { events.push_back(name); }
+  void OnCreated() override {
+    if (!AnalyticsFacade::Instance) AnalyticsFacade::Instance = static_cast<AnalyticsFacade*>(this);
   }
 };
 

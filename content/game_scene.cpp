@@ -1,13 +1,20 @@
-// The game scene. For now it holds only the camera rig: the level spawner, the ball and the
-// screens move in as the game's scene content is built.
+// The game scene: the ball, the camera rig following it, the light and sky, the level run, and
+// the screens around a level.
 #include "content/content.hpp"
+#include "content/scene_parts.hpp"
 #include "platform/core/world.hpp"
 
 namespace content {
 namespace {
 
 void Build(platform::World& world) {
-  BuildGameCamera(world, world.FindWithTag("Player"));
+  platform::World::ConstructionScope scope(world);
+  platform::SceneObject& ball = BuildBall(world);
+  BuildGameCamera(world, &ball);
+  AddBallControl(ball);  // after the camera: the control reads the main camera at creation
+  BuildLightAndSky(world);
+  BuildLevelRun(world, ball);
+  BuildScreens(world, ball);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The game scene's world: the ball, the level run and the light.
+#include "content/levels.hpp"
+#include "content/scene_parts.hpp"
+#include "game/ball/ball.hpp"
+#include "game/ball/ball_health.hpp"
+#include "game/ball/ball_skins.hpp"
+#include "game/ball/ball_spawn_controller.hpp"
+#include "game/ball/ball_user_control.hpp"
+#include "game/ball/player_ball.hpp"
+#include "game/economy/magnet_bar.hpp"
+#include "game/state/game_controller.hpp"
+#include "game/state/level_spawner.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace content {
+
+using platform::Color;
+using platform::PrimitiveType;
+using platform::SceneObject;
+using platform::Vec3;
+
+SceneObject& Shape(platform::World& world, platform::Transform* parent, PrimitiveType type,
+                   std::shared_ptr<platform::Material> material, std::string name, Vec3 position, Vec3 scale) {
+  SceneObject& o = world.CreateObject(std::move(name), parent);
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalScale(scale);
+  auto& r = o.AddComponent<platform::MeshRenderer>();
+  r.sharedMesh = platform::Mesh::BuiltIn(type);
+  r.sharedMaterial = std::move(material);
+  return o;
+}
+
+std::shared_ptr<platform::Material> Paint(const std::string& name, Color color) {
+  const std::string path = "Materials/" + name;
+  if (auto made = platform::Resources::Load<platform::Material>(path)) return made;
+  auto made = platform::Material::Lit(color);
+  made->name = name;
+  platform::Resources::Add(path, made);
+  return made;
+}
+
+namespace {
+
+// The skins in the shop's ball-card order.
+constexpr Color kSkinColours[] = {
+    {0.95f, 0.3f, 0.25f, 1}, {0.25f, 0.55f, 0.95f, 1}, {0.3f, 0.85f, 0.4f, 1}, {0.98f, 0.75f, 0.2f, 1},
+    {0.7f, 0.35f, 0.9f, 1},  {0.95f, 0.95f, 0.95f, 1}, {0.15f, 0.15f, 0.18f, 1}, {1.0f, 0.5f, 0.75f, 1},
+};
+
+}  // namespace
+
+SceneObject& BuildBall(platform::World& world) {
+  SceneObject& ball = world.CreateObject("Ball");
+  ball.tag = "Player";
+  ball.transform().SetPosition({0, 0.6f, 0});
+  auto& body = ball.AddComponent<platform::Rigidbody>();
+  body.SetIsKinematic(true);  // until the launch
+  ball.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
+
+  SceneObject& skins = world.CreateObject("Skins", &ball.transform());
+  auto& skinList = ball.AddComponent<BallSkins>();
+  int i = 0;
+  for (const Color& c : kSkinColours) {
+    SceneObject& skin = Shape(world, &skins.transform(), PrimitiveType::Sphere,
+                              Paint("BallSkin" + std::to_string(i++), c), "Skin", Vec3(0), Vec3(1));
+    // A band shows the roll.
+    Shape(world, &skin.transform(), PrimitiveType::Cylinder, Paint("BallBand", {1, 1, 1, 1}), "Band", Vec3(0),
+          {1.02f, 0.12f, 1.02f});
+    skinList.ballSkins.emplace_back(skin);
+  }
+  // The heading the launch pushes along: the respawn turns it to the start point's facing.
+  SceneObject& facing = world.CreateObject("Facing", &ball.transform());
+
+  auto& mover = ball.AddComponent<Ball>();
+  mover.visualMesh = facing.transform();
+  auto& spawn = ball.AddComponent<BallSpawnController>();
+  spawn.ballSkin = facing.transform();
+  auto& player = ball.AddComponent<PlayerBall>();
+  player.rigidBody = body;
+  ball.AddComponent<BallHealth>();
+
+  // The magnet: a wide trigger that the magnet bar shows while a magnet runs.
+  SceneObject& magnet = world.CreateObject("Magnet", &ball.transform());
+  magnet.AddComponent<platform::SphereCollider>().SetRadius(5.0f);
+  magnet.GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+  magnet.AddComponent<MagnetTrigger>().coinCollectPosition = ball.transform();
+  Shape(world, &magnet.transform(), PrimitiveType::Cylinder, Paint("MagnetRing", {0.9f, 0.2f, 0.3f, 1}), "Ring",
+        {0, -0.45f, 0}, {1.6f, 0.03f, 1.6f});
+  magnet.SetActive(false);
+  // TODO(levels): the ball's ground contact and rolling sounds go here once they land.
+  return ball;
+}
+
+void AddBallControl(SceneObject& ball) { ball.AddComponent<BallUserControl>(); }
+
+void BuildLightAndSky(platform::World& world) {
+  SceneObject& sun = world.CreateObject("Sun");
+  sun.transform().SetRotation(platform::math::Euler(50, -30, 0));
+  auto& light = sun.AddComponent<platform::Light>();
+  light.color = {1.0f, 0.96f, 0.88f, 1};
+  light.intensity = 1.1f;
+  auto& settings = platform::RenderSettings::Of(world);
+  settings.skybox = platform::Material::GradientSky({0.32f, 0.6f, 0.95f, 1}, {0.78f, 0.9f, 1.0f, 1},
+                                                    {0.55f, 0.62f, 0.7f, 1});
+  settings.ambientLight = {0.55f, 0.58f, 0.65f, 1};
+  settings.fog = true;
+  settings.fogColor = {0.78f, 0.9f, 1.0f, 1};
+  settings.fogStartDistance = 40.0f;
+  settings.fogEndDistance = 140.0f;
+}
+
+void BuildLevelRun(platform::World& world, SceneObject& ball) {
+  SceneObject& run = world.CreateObject("LevelRun");
+  auto& spawner = run.AddComponent<LevelSpawner>();
+  spawner.levels = LevelTemplates();
+  run.AddComponent<GameController>().playerBall = ball;
+}
+
+}  // namespace content

@@ -6,11 +6,15 @@
 #include "platform/core/resources.hpp"
 #include "platform/math/math.hpp"
 
-// The level templates in level order (index = level index), and each level's course centre
-// line from start to finish in the level root's space.
+// The thirty levels of the ball game, built from a table of course pieces.
 namespace content {
 
+// The level templates in level order (index = level index), each with its LevelDetail start,
+// finish and skip points.
 const std::vector<std::shared_ptr<platform::Template>>& LevelTemplates();
+// The course's centre line from the start point to the finish, in the level root's space, for
+// the automatic player. The points sit at the height of a resting ball's centre. An index out
+// of range gives an empty path.
 const std::vector<platform::Vec3>& LevelPath(int index);
 
 }  // namespace content

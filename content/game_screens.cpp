@@ -92,7 +92,7 @@ void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
   Icon(magnets.transform(), "MagnetIcon", kRed, Vec2(-55, 0), Vec2(64, 64));
   SceneObject& count = Label(magnets.transform(), "Count", "0", 52, Vec2(35, 0), Vec2(100, 90));
   canvas.gameObject().GetComponent<MagnetBar>()->magnetCountText = TextOf(count);
-  Label(menu.transform(), "Hint", "Swipe to roll", 54, Vec2(0, -330), Vec2(900, 90));
+  Label(menu.transform(), "Hint", "Swipe to steer the ball", 50, Vec2(0, -410), Vec2(900, 80));
 
   // The side buttons: settings and exit on the left, the daily reward and the wheel on the right.
   SceneObject& settings = WireButton(menu.transform(), "SettingsButton", "Settings", Vec2(0), Vec2(250, 110), ui,
@@ -115,9 +115,9 @@ void PlayDisplay(Transform& canvas, UIController& ui) {
   for (int i = 0; i < 5; ++i) {
     const Vec2 at(static_cast<float>(i - 2) * 76.0f, 0);
     SceneObject& heart = Icon(play.transform(), "Life", kRed, Vec2(0), Vec2(60, 60));
-    Pin(heart, Vec2(0.5f, 1), at + Vec2(0, -165));
+    Pin(heart, Vec2(0.5f, 1), at + Vec2(0, -160));
     SceneObject& lost = Icon(play.transform(), "LostLife", kGrey, Vec2(0), Vec2(60, 60));
-    Pin(lost, Vec2(0.5f, 1), at + Vec2(0, -165));
+    Pin(lost, Vec2(0.5f, 1), at + Vec2(0, -160));
     ui.healthBar.emplace_back(lost);
   }
   SceneObject& keys = Layer(play.transform(), "KeyRow");
@@ -127,6 +127,7 @@ void PlayDisplay(Transform& canvas, UIController& ui) {
   Pin(skip, Vec2(1, 0.5f), Vec2(-30, 200));
   Icon(skip.transform(), "VideoIcon", kRed, Vec2(85, 40), Vec2(40, 40));
   ui.skipButton = skip;
+  skip.SetActive(false);  // until the first fall in a level
 
   // The magnet button with its count, its time ring and the video offer beside it.
   MagnetBar& magnets = *canvas.gameObject().GetComponent<MagnetBar>();
@@ -141,12 +142,12 @@ void PlayDisplay(Transform& canvas, UIController& ui) {
   magnets.magnetTimeBar = bar;
   SceneObject& count = Label(magnet.transform(), "Count", "0", 64, Vec2(0, 0), Vec2(160, 100));
   magnets.magnetText = TextOf(count);
-  Label(magnet.transform(), "Name", "Magnet", 30, Vec2(0, -60), Vec2(160, 40));
+  Label(magnet.transform(), "Name", "Magnet", 32, Vec2(0, 50), Vec2(160, 40));
   magnets.magnetButton = magnet;
-  SceneObject& video = WireButton(play.transform(), "MagnetVideoButton", "+3", Vec2(0), Vec2(170, 110), magnets,
+  // Without magnets the button offers three for a video, on a badge below its name.
+  SceneObject& video = WireButton(magnet.transform(), "MagnetVideoButton", "+3", Vec2(0, -20), Vec2(130, 80), magnets,
                                   "OnClickGetMagnetViaVideoAd");
-  Pin(video, Vec2(1, 0), Vec2(-40, 260));
-  Icon(video.transform(), "VideoIcon", kRed, Vec2(70, 40), Vec2(36, 36));
+  Icon(video.transform(), "VideoIcon", kRed, Vec2(55, 30), Vec2(34, 34));
   magnets.videoBtnMagnet = video;
   magnet.SetActive(false);
   video.SetActive(false);
@@ -264,8 +265,10 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
   launch.AddComponent<screens::LaunchControl>();
   screens::PlayDisplay(root, ui);
   // The level label sits above both the menu and the play display: it shows on either.
-  SceneObject& label = Label(root, "LevelLabel", "LEVEL 01", 68, Vec2(0), Vec2(520, 100));
-  Pin(label, Vec2(0.5f, 1), Vec2(0, -45));
+  SceneObject& pill = Icon(root, "LevelPill", Color{0.1f, 0.14f, 0.3f, 0.75f}, Vec2(0), Vec2(400, 96));
+  Pin(pill, Vec2(0.5f, 1), Vec2(0, -40));
+  SceneObject& label = Label(root, "LevelLabel", "LEVEL 01", 62, Vec2(0), Vec2(400, 96));
+  Pin(label, Vec2(0.5f, 1), Vec2(0, -40));
   ui.levelNumberTxt = *label.GetComponent<platform::Text>();
   screens::Revive(root, ui);
   screens::LevelComplete(root, ui);

@@ -1,5 +1,11 @@
 // The game scene's world: the ball, the level run and the light.
+#include "content/course_pieces.hpp"
 #include "content/levels.hpp"
+#include "content/sounds.hpp"
+#include "game/ball/ball_ground_balancing.hpp"
+#include "game/ball/ball_sounds.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "content/scene_parts.hpp"
 #include "game/ball/ball.hpp"
 #include "game/ball/ball_health.hpp"
@@ -92,7 +98,26 @@ SceneObject& BuildBall(platform::World& world) {
   Shape(world, &magnet.transform(), PrimitiveType::Cylinder, Paint("MagnetRing", {0.9f, 0.2f, 0.3f, 1}), "Ring",
         {0, -0.45f, 0}, {1.6f, 0.03f, 1.6f});
   magnet.SetActive(false);
-  // TODO(levels): the ball's ground contact and rolling sounds go here once they land.
+  // Contact and rolling sounds, and the balancer that level switches turn on over rough ground.
+  auto clip = [](const char* path) { return platform::Resources::Load<platform::AudioClip>(path); };
+  auto& sounds = ball.AddComponent<BallSounds>();
+  sounds.genericAudio = ball.AddComponent<platform::AudioSource>();
+  sounds.rigidbody = body;
+  sounds.coinCollectClip = clip(sounds::kCoin);
+  sounds.checkPoint = clip(sounds::kCheckpoint);
+  sounds.reSpawnBall = clip(sounds::kButtonClick);
+  auto& rolling = ball.AddComponent<GroundTypeDetetor>();
+  SceneObject& roll = world.CreateObject("RollingSound", &ball.transform());
+  auto& rollSource = roll.AddComponent<platform::AudioSource>();
+  rollSource.SetLoop(true);
+  rolling.audioSource = rollSource;
+  rolling.floorAudio = clip(sounds::kRolling);
+  rolling.concreteAudio = clip(sounds::kRolling);
+  rolling.rb = body;
+  auto& balancer = ball.AddComponent<BallGroundBalancing>();
+  balancer.GroundMask = platform::LayerMask::Layer(course::kGroundLayer);
+  balancer.rigidbody = body;
+  balancer.SetEnabled(false);
   return ball;
 }
 

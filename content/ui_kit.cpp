@@ -73,7 +73,13 @@ platform::SceneObject& Icon(platform::Transform& parent, std::string name, Color
   platform::Image& image = o.AddComponent<platform::Image>();
   image.color = color;
   image.raycastTarget = false;
-  if (round) Round(image);
+  if (round && size.x == size.y) {
+    constexpr int kCircle = 128;
+    platform::textures::RoundedRect("UI/Circle", kCircle, kCircle / 2);
+    image.sprite = std::make_shared<platform::Sprite>("UI/Circle", Vec2(kCircle), platform::Vec4(0));
+  } else if (round) {
+    Round(image);
+  }
   return o;
 }
 

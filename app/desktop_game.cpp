@@ -47,6 +47,7 @@ struct Options {
   std::string dataDir;
   bool headless = false;
   bool autoplay = false;
+  std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
 };
 
 // Gets every SDL event of the frame, before the world steps.
@@ -94,9 +95,16 @@ Options Parse(int argc, char** argv) {
       o.headless = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--camera") {
+      o.camera = value(i);
+      if (!content::SetGameCameraRig(o.camera)) {
+        std::string names;
+        for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
+        Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
+      }
     } else {
       Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --data-dir DIR, "
-           "--autoplay, --headless)");
+           "--autoplay, --headless, --camera NAME)");
     }
   }
   if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");

@@ -1,10 +1,18 @@
-// The game scene's camera: the main camera glides between the play, ball-selection and finish
-// views; the play view is carried by a follow rig that keeps the ball in view.
+// The game scene's camera rigs.
+#include <algorithm>
+#include <string>
+
 #include "content/content.hpp"
+#include "game/ball/player_ball.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/camera/camera_speed_control.hpp"
+#include "game/camera/free_look_cam.hpp"
+#include "game/camera/quor_cam.hpp"
+#include "game/camera/quor_camera.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
 #include "platform/core/camera.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace content {
@@ -15,14 +23,24 @@ using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
 
+std::string game_rig{kCameraRigs[0]};
+const platform::StaticReset reset_rig([] { game_rig = std::string(kCameraRigs[0]); });
+
+SceneObject& MainCamera(platform::World& world, Transform* parent) {
+  SceneObject& camera = world.CreateObject("Main Camera", parent);
+  camera.tag = "MainCamera";
+  camera.AddComponent<platform::Camera>();
+  return camera;
+}
+
 Transform& View(platform::World& world, Transform& parent, const char* name, Vec3 position, Vec3 lookAt) {
   SceneObject& o = world.CreateObject(name, &parent);
   o.transform().SetPositionAndRotation(position, math::LookRotation(lookAt - position));
   return o.transform();
 }
 
-// A free-look virtual camera orbiting the ball; it rises with the ball's speed. Its brain writes
-// the shown pose to the returned play view, which the main camera glides toward.
+// A free-look virtual camera orbiting the ball, rising with its speed; its brain writes the
+// shown pose to the returned play view, which the main camera glides toward.
 Transform& FreeLookPlayView(platform::World& world, SceneObject* ball) {
   SceneObject& rig = world.CreateObject("Play Rig");
   auto& freeLook = rig.AddComponent<platform::FreeLookCamera>();
@@ -43,18 +61,12 @@ Transform& FreeLookPlayView(platform::World& world, SceneObject* ball) {
   return view.transform();
 }
 
-}  // namespace
-
-SceneObject& BuildGameCamera(platform::World& world, SceneObject* ball) {
-  platform::World::ConstructionScope scope(world);
+SceneObject& BuildViews(platform::World& world, SceneObject* ball) {
   SceneObject& views = world.CreateObject("Camera Views");
   Transform& selection = View(world, views.transform(), "Ball Selection View", {0, 1.2f, -3.5f}, {0, 0.6f, 0});
   Transform& finish = View(world, views.transform(), "Finish View", {0, 9, -9}, {0, 0, 3});
   Transform& play = FreeLookPlayView(world, ball);
-
-  SceneObject& camera = world.CreateObject("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<platform::Camera>();
+  SceneObject& camera = MainCamera(world, nullptr);
   auto& anim = camera.AddComponent<CameraAnimation>();
   anim._transform = play;
   anim.ballSelectionPoint = selection;
@@ -62,6 +74,59 @@ SceneObject& BuildGameCamera(platform::World& world, SceneObject* ball) {
   anim.returnBackTo = true;
   camera.transform().SetPositionAndRotation(play.position(), play.rotation());
   return camera;
+}
+
+// The rig root, its pivot and the main camera under it.
+template <class Rig>
+Rig& RigWithPivot(platform::World& world, const char* name, SceneObject*& camera, SceneObject*& pivot) {
+  SceneObject& root = world.CreateObject(name);
+  pivot = &world.CreateObject("Pivot", &root.transform());
+  camera = &MainCamera(world, &pivot->transform());
+  return root.AddComponent<Rig>();
+}
+
+template <class Rig>
+SceneObject& BuildChase(platform::World& world, SceneObject* ball, const char* name) {
+  SceneObject* camera = nullptr;
+  SceneObject* pivot = nullptr;
+  Rig& rig = RigWithPivot<Rig>(world, name, camera, pivot);
+  rig.pivot = *pivot;
+  if (ball != nullptr)
+    if (auto* player = ball->GetComponent<PlayerBall>()) rig.playerCar = *player;
+  return *camera;
+}
+
+SceneObject& BuildFreeLook(platform::World& world, SceneObject* ball) {
+  SceneObject* camera = nullptr;
+  SceneObject* pivot = nullptr;
+  FreeLookCam& rig = RigWithPivot<FreeLookCam>(world, "Free Look Rig", camera, pivot);
+  rig.cameraPivot = pivot->transform();
+  pivot->transform().SetLocalPosition({0, 1.5f, -4});  // the camera hangs behind and above the rig
+  if (ball != nullptr) {
+    rig.m_Target = ball->transform();
+    rig.visual = ball->transform();
+    if (auto* body = ball->GetComponent<platform::Rigidbody>()) rig.rb = *body;
+  }
+  return *camera;
+}
+
+}  // namespace
+
+bool SetGameCameraRig(std::string_view rig) {
+  if (std::find(kCameraRigs.begin(), kCameraRigs.end(), rig) == kCameraRigs.end()) return false;
+  game_rig = std::string(rig);
+  return true;
+}
+
+const std::string& GameCameraRig() { return game_rig; }
+
+SceneObject& BuildGameCamera(platform::World& world, SceneObject* ball, std::string_view rig) {
+  platform::World::ConstructionScope scope(world);
+  if (rig == kCameraRigs[1]) return BuildChase<Quor_Cam>(world, ball, "Chase Rig");
+  if (rig == kCameraRigs[2]) return BuildChase<Quor_Camera>(world, ball, "Swipe Chase Rig");
+  if (rig == kCameraRigs[3]) return BuildFreeLook(world, ball);
+  if (rig != kCameraRigs[0]) platform::Log::Error("BuildGameCamera: no camera rig named \"" + std::string(rig) + "\"");
+  return BuildViews(world, ball);
 }
 
 }  // namespace content

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/offline_icon_ad.hpp"
@@ -27,10 +30,19 @@ void RegisterLinksPanel();
 // The links panel, built straight under `parent`, a canvas or UI element: rate, share, privacy,
 // more games and social buttons on one SocialSharing, and a rotating house-ad icon.
 platform::SceneObject& BuildLinksPanel(platform::Transform& parent);
-// The game scene's camera: "Main Camera" gliding between the play, ball-selection and finish
-// views (CameraAnimation, in the play view at first), the play view carried by a follow rig on
-// `ball`. Without a ball the rig holds its place until the scene links one.
-platform::SceneObject& BuildGameCamera(platform::World& world, platform::SceneObject* ball);
+// The camera rigs the game scene can place, the default first: "views", the main camera gliding
+// between the play, ball-selection and finish views (CameraAnimation) with the play view carried
+// by a free-look rig on the ball; "chase" (Quor_Cam), "swipe-chase" (Quor_Camera) and
+// "free-look" (FreeLookCam), each carrying the main camera under its pivot.
+inline constexpr std::array<std::string_view, 4> kCameraRigs{"views", "chase", "swipe-chase", "free-look"};
+// Picks the rig the game scene places; another name is refused (false) and changes nothing.
+bool SetGameCameraRig(std::string_view rig);
+const std::string& GameCameraRig();
+// Builds the rig named `rig` on `ball` (which may be null: the rig waits for the scene to link
+// one) and returns the object of the main camera. An unknown name logs an error and builds the
+// default.
+platform::SceneObject& BuildGameCamera(platform::World& world, platform::SceneObject* ball,
+                                       std::string_view rig = kCameraRigs[0]);
 // The house ads: the publisher's other apps, with icon sprites under "HouseAds/".
 std::vector<AdDetails> HouseAds();
 

@@ -10,7 +10,7 @@ namespace {
 void Build(platform::World& world) {
   platform::World::ConstructionScope scope(world);
   platform::SceneObject& ball = BuildBall(world);
-  BuildGameCamera(world, &ball);
+  BuildGameCamera(world, &ball, GameCameraRig());
   AddBallControl(ball);  // after the camera: the control reads the main camera at creation
   BuildLightAndSky(world);
   BuildLevelRun(world, ball);

@@ -37,11 +37,11 @@ const platform::MethodTable* SkyboxController::Methods() const {
 }
 
 SlerpPoints::SlerpPoints(Vec3 a, Vec3 b, Vec3 centre, int count)
-    : a_(a), b_(b), centre_(centre), step_(count > 0 ? 1.0f / static_cast<float>(count) : 0.0f) {}
+    : a_(a), b_(b), centre_(centre), step_(1.0f / static_cast<float>(count)), ended_(count < 0) {}
 
 bool SlerpPoints::Next(Vec3& point) {
-  // A count of 0 or below has no step: it would never reach the end.
-  if (step_ == 0.0f || !(i_ < 1.0f + step_)) return false;
+  // A negative count steps away from the end and would never reach it.
+  if (ended_ || !(i_ < 1.0f + step_)) return false;
   point = math::Slerp(a_, b_, i_) + centre_;
   i_ += step_;
   return true;

@@ -53,6 +53,7 @@ class SlerpPoints {
   platform::Vec3 a_, b_, centre_;
   float step_;
   float i_ = 0.0f;
+  bool ended_;
 };
 
 // Draws an arc of spheres between `_start` and `_end` in a debug-draw view; nothing in play.

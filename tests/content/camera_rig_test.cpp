@@ -2,9 +2,12 @@
 // glides to the ball-selection and finish views.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/content.hpp"
+#include "game/ball/player_ball.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/state/game_manager.hpp"
 #include "platform/core/camera.hpp"
@@ -26,6 +29,9 @@ struct RollingBall {
   explicit RollingBall(Vec3 velocity) {
     ball.tag = "Player";
     ball.AddComponent<platform::SphereCollider>();
+    auto& player = ball.AddComponent<PlayerBall>();
+    player.rigidBody = body;
+    player.direction = 1;
     body.SetUseGravity(false);
     body.SetVelocity(velocity);
   }
@@ -40,22 +46,47 @@ float WorstJerk(const std::vector<Vec3>& path) {
   return worst;
 }
 
-TEST(GameCameraTest, KeepsARollingBallInViewWithoutJitter) {
+class GameCameraRig : public ::testing::TestWithParam<std::string_view> {};
+
+// Camera positions and the ball's place on screen read frame by frame while the ball rolls
+// straight on, one physics step a frame.
+TEST_P(GameCameraRig, KeepsARollingBallInViewWithoutJitter) {
   RollingBall r({0, 0, 8});
-  platform::SceneObject& camera = content::BuildGameCamera(r.world, &r.ball);
+  platform::SceneObject& camera = content::BuildGameCamera(r.world, &r.ball, GetParam());
   auto* cam = camera.GetComponent<platform::Camera>();
-  std::vector<Vec3> path;
+  std::vector<Vec3> path, onScreen;
   for (int frame = 0; frame < 200; ++frame) {
     r.world.Step(0.02f);
     path.push_back(camera.transform().position());
-    if (frame < 50) continue;  // settling in
     const Vec3 seen = cam->WorldToViewportPoint(r.ball.transform().position());
+    onScreen.emplace_back(seen.x, seen.y, 0.0f);
+    if (frame < 50) continue;  // settling in
     ASSERT_GT(seen.z, 0.0f) << "frame " << frame;
     ASSERT_NEAR(seen.x, 0.5f, 0.2f) << "frame " << frame;
     ASSERT_NEAR(seen.y, 0.5f, 0.3f) << "frame " << frame;
   }
   EXPECT_LT(WorstJerk({path.begin() + 50, path.end()}), 0.01f);
+  EXPECT_LT(WorstJerk({onScreen.begin() + 50, onScreen.end()}), 1e-3f);
   EXPECT_TRUE(r.log.Texts(platform::LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, GameCameraRig, ::testing::ValuesIn(content::kCameraRigs), [](const auto& p) {
+  std::string name;
+  for (char c : p.param)
+    if (c != '-') name += c;
+  return name;
+});
+
+TEST(GameCameraTest, TheSceneRigIsOneOfTheNamedOnes) {
+  EXPECT_EQ(content::GameCameraRig(), "views");
+  EXPECT_TRUE(content::SetGameCameraRig("chase"));
+  EXPECT_FALSE(content::SetGameCameraRig("dolly"));
+  EXPECT_EQ(content::GameCameraRig(), "chase");
+  platform::LogCapture log;
+  platform::World world;
+  platform::SceneObject& camera = content::BuildGameCamera(world, nullptr, "dolly");
+  EXPECT_NE(camera.GetComponent<CameraAnimation>(), nullptr);  // the default
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, "BuildGameCamera: no camera rig named \"dolly\""), 1);
 }
 
 TEST(GameCameraTest, GlidesToTheBallSelectionViewAndToTheFinishWhenTheLevelIsDone) {

@@ -101,6 +101,23 @@ TEST(FollowCamerasTest, AMissingTargetIsReportedOnceAndNothingMoves) {
   EXPECT_EQ(f.log.Count(LogLevel::Error, "Main Camera (CameraMovement): cam is not assigned"), 1);
 }
 
+// The share is per frame, not per second: long and short frames close the same share.
+TEST(CustomCameraTest, ClosesAFixedShareOfTheArcEachFrameAndLooksAtTheTarget) {
+  for (float dt : {0.02f, 0.1f}) {
+    Follow f;
+    f.target.transform().SetPosition({0, 0, 10});
+    f.cam.transform().SetPosition({10, 0, 0});
+    auto& custom = f.cam.AddComponent<CustomCamera>();
+    custom.target = f.target.transform();
+    custom.positionOffset = {0, 0, -2};  // the goal: (0, 0, 8)
+    custom.smoother = 0.5f;
+    f.world.Step(dt);
+    EXPECT_LT(math::Distance(f.cam.transform().position(), math::Slerp(Vec3(10, 0, 0), Vec3(0, 0, 8), 0.5f)), 1e-4f);
+    EXPECT_TRUE(math::Approximately(f.cam.transform().forward(),
+                                    math::Normalize(Vec3(0, 0, 10) - f.cam.transform().position())));
+  }
+}
+
 TEST(TPSFolowCameraTest, WithoutATargetItLogsOnceAndTurnsItselfOff) {
   Follow f;
   auto& tps = f.cam.AddComponent<TPSFolowCamera>();
@@ -253,12 +270,17 @@ TEST(SlerpySlerpTest, DrawsTheArcAboutCentereOnlyWhenADebugViewCollectsTheGizmos
   EXPECT_EQ(shapes[3].color, (platform::Color{1, 0, 0, 1}));
 }
 
-// A count of 0 or below has no step to reach the end with: the arc is empty, never endless.
-TEST(SlerpySlerpTest, ACountOfZeroOrBelowGivesNoArc) {
+// A negative count steps away from the end: the arc is empty, never endless. A count of 0 has
+// an infinite step, so only the start is drawn.
+TEST(SlerpySlerpTest, ANegativeCountGivesNoArc) {
   Arc a;
-  for (int count : {0, -1, -3}) {
-    a.arc._count = count;
-    EXPECT_EQ(platform::Gizmos::Collect(a.world).size(), 1u) << "count " << count;  // the centre only
+  struct Case {
+    int count;
+    std::size_t shapes;  // with the centre
+  };
+  for (const Case c : {Case{0, 2}, Case{-1, 1}, Case{-3, 1}}) {
+    a.arc._count = c.count;
+    EXPECT_EQ(platform::Gizmos::Collect(a.world).size(), c.shapes) << "count " << c.count;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "content/content.hpp"
 
+#include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
 namespace content {
@@ -11,6 +12,7 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterGameScene();
     RegisterLinksPanel();
+    RegisterShopAssets();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -1,5 +1,6 @@
 #include "content/course_pieces.hpp"
 
+#include "content/shop.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -26,7 +27,7 @@ platform::SceneObject& BuildRoad(platform::Transform& parent, platform::Vec3 pos
   road.transform().SetLocalPosition(position);
   road.transform().SetLocalRotation(YawPitch(yaw, pitch));
   platform::SceneObject& slab =
-      platform::CreatePrimitive(world, platform::PrimitiveType::Cube, platform::Material::Lit(platform::Color::White()),
+      platform::CreatePrimitive(world, platform::PrimitiveType::Cube, RoadMaterial(),
                                 "Slab");
   slab.transform().SetParent(&road.transform(), false);
   slab.transform().SetLocalPosition({0.0f, -kRoadThickness * 0.5f, 0.0f});

@@ -2,6 +2,7 @@
 // the play display, the revive, pause, settings and exit panels, and the fader above them all.
 #include "content/content.hpp"
 #include "content/scene_parts.hpp"
+#include "content/shop.hpp"
 #include "content/screens.hpp"
 #include "content/sounds.hpp"
 #include "content/ui_kit.hpp"
@@ -99,7 +100,6 @@ void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
                                      "OnClickSettingButton");
   Pin(settings, Vec2(0, 0.5f), Vec2(30, 260));
   settings.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayUIButtonClickSound");
-  // TODO(shop): the shop button and panel go here once the shop's panel builder lands.
   (void)ball;
 }
 
@@ -276,6 +276,10 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
   screens::Wheel(root, *ui.menuPanel);
   screens::Exit(root, *ui.menuPanel);
   keys.chestPanel = screens::ChestRoom(root);
+  // The shop opens from the menu, over the other panels of the menu.
+  ShopManager& shop = BuildShopPanel(root);
+  SceneObject& shopButton = BuildShopButton(ui.menuPanel->transform(), shop, Vec2(0));
+  Pin(shopButton, Vec2(0, 0.5f), Vec2(30, 400));
   screens::Pause(root, ui);
   screens::SettingsPanel(root, ui);
   // TODO(pinball): the pin-ball stage goes here once its builder lands.

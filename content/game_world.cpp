@@ -1,6 +1,7 @@
 // The game scene's world: the ball, the level run and the light.
 #include "content/course_pieces.hpp"
 #include "content/levels.hpp"
+#include "content/shop.hpp"
 #include "content/sounds.hpp"
 #include "game/ball/ball_ground_balancing.hpp"
 #include "game/ball/ball_sounds.hpp"
@@ -50,16 +51,6 @@ std::shared_ptr<platform::Material> Paint(const std::string& name, Color color) 
   return made;
 }
 
-namespace {
-
-// The skins in the shop's ball-card order.
-constexpr Color kSkinColours[] = {
-    {0.95f, 0.3f, 0.25f, 1}, {0.25f, 0.55f, 0.95f, 1}, {0.3f, 0.85f, 0.4f, 1}, {0.98f, 0.75f, 0.2f, 1},
-    {0.7f, 0.35f, 0.9f, 1},  {0.95f, 0.95f, 0.95f, 1}, {0.15f, 0.15f, 0.18f, 1}, {1.0f, 0.5f, 0.75f, 1},
-};
-
-}  // namespace
-
 SceneObject& BuildBall(platform::World& world) {
   SceneObject& ball = world.CreateObject("Ball");
   ball.tag = "Player";
@@ -68,17 +59,9 @@ SceneObject& BuildBall(platform::World& world) {
   body.SetIsKinematic(true);  // until the launch
   ball.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
 
+  // The shop's skins, one sphere each; they roll with the body.
   SceneObject& skins = world.CreateObject("Skins", &ball.transform());
-  auto& skinList = ball.AddComponent<BallSkins>();
-  int i = 0;
-  for (const Color& c : kSkinColours) {
-    SceneObject& skin = Shape(world, &skins.transform(), PrimitiveType::Sphere,
-                              Paint("BallSkin" + std::to_string(i++), c), "Skin", Vec3(0), Vec3(1));
-    // A band shows the roll.
-    Shape(world, &skin.transform(), PrimitiveType::Cylinder, Paint("BallBand", {1, 1, 1, 1}), "Band", Vec3(0),
-          {1.02f, 0.12f, 1.02f});
-    skinList.ballSkins.emplace_back(skin);
-  }
+  AddBallSkins(ball, skins.transform());
   // The heading the launch pushes along: the respawn turns it to the start point's facing.
   SceneObject& facing = world.CreateObject("Facing", &ball.transform());
 

@@ -23,7 +23,7 @@ class ItemCard : public platform::Behaviour {
   platform::Ref<platform::SceneObject> lockImage;
   int price = 0;
   int videosToUnlock = 0;
-  ShopItemType itemType = ShopItemType::Road;  // not read
+  ShopItemType itemType = ShopItemType::Road;   // not read
   platform::Ref<platform::Text> ballPriceText;  // the price, on every page
   platform::Ref<platform::Text> videoCountText;
   platform::Ref<platform::SceneObject> ball;

@@ -41,9 +41,12 @@ const ShopManager::Page& ShopManager::PageOf(ShopItemType type) {
   static const Page roads{ShopItemType::Road, &ShopManager::roadTextureCards, &SaveData::roadTextures,
                           &SaveData::lastSelectedRoadTextures, "road_sale_"};
   switch (type) {
-    case ShopItemType::Balls: return balls;
-    case ShopItemType::SkyBox: return skies;
-    case ShopItemType::Road: return roads;
+    case ShopItemType::Balls:
+      return balls;
+    case ShopItemType::SkyBox:
+      return skies;
+    case ShopItemType::Road:
+      return roads;
   }
   return balls;
 }
@@ -126,10 +129,10 @@ void ShopManager::TapCard(const Page& page, int index) {
         // The window's video pays this page's card, whatever is tapped while it stays open.
         platform::Ref<ShopManager> self(this);
         const ShopItemType type = page.type;
-        purchaseWindow->PopulatePurchaseWindow(
-            "You don't have enough coins. Watch <color=green>" +
-                std::to_string(card.videosToUnlock - item.watchedVideosCount) + "</color> videos to unlock it.",
-            [self, type, index] { self->VideoWatched(PageOf(type), index); });
+        purchaseWindow->PopulatePurchaseWindow("You don't have enough coins. Watch <color=green>" +
+                                                   std::to_string(card.videosToUnlock - item.watchedVideosCount) +
+                                                   "</color> videos to unlock it.",
+                                               [self, type, index] { self->VideoWatched(PageOf(type), index); });
         refresh = false;
       } else {
         save.coins -= card.price;

@@ -45,7 +45,7 @@ class ShopTest : public ::testing::Test {
 
     const int counts[] = {kBalls, kSkies, kRoads};
     std::vector<platform::Ref<ItemCard>>* lists[] = {&shop->ballCards, &shop->skyBoxTextureCards,
-                                                    &shop->roadTextureCards};
+                                                     &shop->roadTextureCards};
     for (int page = 0; page < 3; ++page) {
       SceneObject& panel = world.CreateObject("Page" + std::to_string(page), &root.transform());
       shop->offerPanels.emplace_back(panel);
@@ -101,7 +101,9 @@ class ShopTest : public ::testing::Test {
   }
   bool WindowOpen() { return shop->purchaseWindow->purchaseWindow->activeSelf(); }
   int skinChanges() const { return skin_changes; }
-  void CountSkinChanges() { GameManager::Instance().onSkinChange.Add([this] { ++skin_changes; }); }
+  void CountSkinChanges() {
+    GameManager::Instance().onSkinChange.Add([this] { ++skin_changes; });
+  }
 
   platform::World world;
   ShopManager* shop = nullptr;
@@ -143,7 +145,7 @@ TEST_F(ShopTest, AFreshSaveGetsOneItemPerCardWithTheFirstOwnedAndApplied) {
 }
 
 TEST_F(ShopTest, SavedListsGrowToTheCardCountsWithoutTouchingWhatTheyHold) {
-  *save().balls = {Item(false, 2), Item(true, 0)};  // shorter than the page: entry 0 stays locked
+  *save().balls = {Item(false, 2), Item(true, 0)};         // shorter than the page: entry 0 stays locked
   *save().skyBoxes = std::vector<Item>(8, Item(true, 1));  // longer than the page: kept whole
   BallCard(0).price = 50;
   Start();
@@ -189,9 +191,12 @@ class ShopPurchaseTest : public ShopTest, public ::testing::WithParamInterface<P
  protected:
   void Tap(int index) {
     switch (GetParam().page) {
-      case ShopItemType::Balls: return shop->OnClickBalls(index);
-      case ShopItemType::SkyBox: return shop->OnClickSkyBoxCard(index);
-      case ShopItemType::Road: return shop->OnClickRoadTextureCard(index);
+      case ShopItemType::Balls:
+        return shop->OnClickBalls(index);
+      case ShopItemType::SkyBox:
+        return shop->OnClickSkyBoxCard(index);
+      case ShopItemType::Road:
+        return shop->OnClickRoadTextureCard(index);
     }
   }
 };
@@ -214,15 +219,14 @@ TEST_P(ShopPurchaseTest, ALockedCardIsBoughtWhenTheCoinsCoverItsPriceExactly) {
   EXPECT_EQ(save().*c.selection, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ShopPurchaseTest,
-    ::testing::Values(PurchaseCase{"Balls", ShopItemType::Balls, &SaveData::balls, &SaveData::lastSelectedBall,
-                                   "ball_sale_2"},
-                      PurchaseCase{"SkyBox", ShopItemType::SkyBox, &SaveData::skyBoxes,
-                                   &SaveData::lastSelectedSkyBoxTextures, "sky_sale_2"},
-                      PurchaseCase{"Road", ShopItemType::Road, &SaveData::roadTextures,
-                                   &SaveData::lastSelectedRoadTextures, "road_sale_2"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, ShopPurchaseTest,
+                         ::testing::Values(PurchaseCase{"Balls", ShopItemType::Balls, &SaveData::balls,
+                                                        &SaveData::lastSelectedBall, "ball_sale_2"},
+                                           PurchaseCase{"SkyBox", ShopItemType::SkyBox, &SaveData::skyBoxes,
+                                                        &SaveData::lastSelectedSkyBoxTextures, "sky_sale_2"},
+                                           PurchaseCase{"Road", ShopItemType::Road, &SaveData::roadTextures,
+                                                        &SaveData::lastSelectedRoadTextures, "road_sale_2"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ShopTest, WithoutEnoughCoinsVideosCountTowardTheItemUntilItIsOwnedAndSelected) {
   *save().balls = {Item(true, 0), Item(false, 0), Item(false, 0), Item(false, 1)};
@@ -304,7 +308,8 @@ TEST_F(ShopTest, EveryNewLevelReappliesTheSavedBallSkyAndRoadOverAnyPreview) {
 TEST_F(ShopTest, TheSharedRoadMaterialsTextureChangesEveryRoadRenderer) {
   std::vector<platform::MeshRenderer*> pieces;
   for (int i = 0; i < 3; ++i)
-    pieces.push_back(platform::CreatePrimitive(world, platform::PrimitiveType::Plane, road).GetComponent<platform::MeshRenderer>());
+    pieces.push_back(
+        platform::CreatePrimitive(world, platform::PrimitiveType::Plane, road).GetComponent<platform::MeshRenderer>());
   Start();
   (*save().roadTextures)[2].isUnlocked = true;
   shop->OnClickRoadTextureCard(2);

@@ -31,7 +31,7 @@ constexpr float kCruise = 7.0f;           // metres per second on straights
 // did nothing (an ad came up over the button) is tried again while the button still shows.
 constexpr const char* kButtons[] = {
     "CloseButton",    "AcceptButton",         "ChestNoThanksButton", "Chest1",     "Chest2", "Chest3",
-    "NoThanksButton", "ReviveNoThanksButton", "PlayButton",
+    "NoThanksButton", "ReviveNoThanksButton", "DropButton", "PlayButton",
 };
 
 bool Tappable(const SceneObject* o) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@
 // The project's data, written as code: templates, scenes and settings. RegisterAll puts every
 // piece in the resource store and the scene registry and registers the boot hook; calling it
 // again changes nothing.
+class PinBall;
+
 namespace content {
 
 inline constexpr const char* kBootScene = "Boot";
@@ -43,6 +46,12 @@ const std::string& GameCameraRig();
 // default.
 platform::SceneObject& BuildGameCamera(platform::World& world, platform::SceneObject* ball,
                                        std::string_view rig = kCameraRigs[0]);
+// The pin-ball bonus stage, hidden: its board (pins, walls, cups) at `board_position`, far from
+// the levels, and its prize bars and buttons on a canvas of its own.
+PinBall& BuildPinBallStage(platform::World& world, platform::Vec3 board_position = platform::Vec3(0.0f, 1000.0f, 0.0f));
+// A level-list entry: a level whose spawn opens `stage` at its first frame. The stage's opening
+// advances the level index, so the level after the entry comes next.
+std::shared_ptr<platform::Template> MakePinBallEntry(platform::SceneObject& stage);
 // The house ads: the publisher's other apps, with icon sprites under "HouseAds/".
 std::vector<AdDetails> HouseAds();
 

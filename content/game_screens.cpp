@@ -282,7 +282,6 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
   Pin(shopButton, Vec2(0, 0.5f), Vec2(30, 400));
   screens::Pause(root, ui);
   screens::SettingsPanel(root, ui);
-  // TODO(pinball): the pin-ball stage goes here once its builder lands.
 
   // The fader covers everything, the ads layer excepted.
   SceneObject& top = platform::CreateCanvas(world, "FaderCanvas", 50);

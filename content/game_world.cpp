@@ -1,4 +1,5 @@
 // The game scene's world: the ball, the level run and the light.
+#include "content/content.hpp"
 #include "content/course_pieces.hpp"
 #include "content/levels.hpp"
 #include "content/shop.hpp"
@@ -14,6 +15,7 @@
 #include "game/ball/ball_spawn_controller.hpp"
 #include "game/ball/ball_user_control.hpp"
 #include "game/ball/player_ball.hpp"
+#include "game/economy/pin_ball.hpp"
 #include "game/economy/magnet_bar.hpp"
 #include "game/state/game_controller.hpp"
 #include "game/state/level_spawner.hpp"
@@ -122,10 +124,15 @@ void BuildLightAndSky(platform::World& world) {
   settings.fogEndDistance = 140.0f;
 }
 
+constexpr std::size_t kPinBallLevel = 4;
+
 void BuildLevelRun(platform::World& world, SceneObject& ball) {
   SceneObject& run = world.CreateObject("LevelRun");
   auto& spawner = run.AddComponent<LevelSpawner>();
   spawner.levels = LevelTemplates();
+  // The fifth level is the pin-ball bonus stage: its entry opens the stage when spawned.
+  PinBall& stage = BuildPinBallStage(world);
+  spawner.levels[kPinBallLevel] = MakePinBallEntry(stage.gameObject());
   run.AddComponent<GameController>().playerBall = ball;
 }
 

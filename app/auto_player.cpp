@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace app {
 namespace {
@@ -38,6 +39,14 @@ bool Tappable(const SceneObject* o) {
   if (o == nullptr || !o->activeInHierarchy()) return false;
   const auto* button = o->GetComponent<platform::Button>();
   return button != nullptr && button->interactable && button->enabled();
+}
+
+// Whether a tap at `at` would reach `button`, and not something drawn over it.
+bool Reaches(platform::World& world, const SceneObject& button, Vec2 at) {
+  const platform::Graphic* top = world.Service<platform::UiSystem>().Raycast(at);
+  for (const platform::Transform* t = top != nullptr ? &top->transform() : nullptr; t != nullptr; t = t->parent())
+    if (&t->gameObject() == &button) return true;
+  return false;
 }
 
 Vec2 Centre(const SceneObject& o) {
@@ -80,6 +89,8 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
       continue;
     }
     if (covered) return false;
+    const Vec2 at = Centre(*button);
+    if (!Reaches(world, *button, at)) continue;  // under another screen: the player cannot see it
     // A player looks before tapping.
     const double seen = seen_.emplace(name, now).first->second;
     if (now - seen < kReaction) return false;
@@ -87,7 +98,6 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
     auto last = last_tap_.find(name);
     if (last != last_tap_.end() && now - last->second < kTapAgain) continue;
     Lift(frame);
-    const Vec2 at = Centre(*button);
     input_.At(frame + 1).Tap(0, at);
     last_tap_[name] = now;
     char line[160];

@@ -98,7 +98,7 @@ void LevelComplete(Transform& canvas, UIController& ui) {
   ui.scoreText = *score.GetComponent<platform::Text>();
   Label(card.transform(), "MeterHint", "Tap to multiply your coins", 42, Vec2(0, 190), Vec2(860, 70));
 
-  SceneObject& multiply = WireButton(card.transform(), "CoinMultiplyBtn", "0", Vec2(0, -140), Vec2(560, 160), ui,
+  SceneObject& multiply = WireButton(card.transform(), "CoinMultiplyBtn", "0", Vec2(0, -170), Vec2(560, 160), ui,
                                      "OnClickScoreMultiplier");
   multiply.GetComponent<platform::Image>()->color = kGreen;
   multiply.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayClaimButtonClip");
@@ -107,7 +107,7 @@ void LevelComplete(Transform& canvas, UIController& ui) {
   ui.coinMultiplyBtn = multiply;
   Meter(card.transform(), ui, *multiply.transform().Find("Caption")->gameObject().GetComponent<platform::Text>());
 
-  SceneObject& no = WireButton(card.transform(), "NoThanksButton", "No thanks", Vec2(0, -360), Vec2(420, 120), ui,
+  SceneObject& no = WireButton(card.transform(), "NoThanksButton", "No thanks", Vec2(0, -420), Vec2(420, 120), ui,
                                "OnClickNoThanksAfterCompletePanel");
   no.GetComponent<platform::Image>()->color = kGrey;
   no.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayUIButtonClickSound");

@@ -93,7 +93,8 @@ void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
   Icon(magnets.transform(), "MagnetIcon", kRed, Vec2(-55, 0), Vec2(64, 64));
   SceneObject& count = Label(magnets.transform(), "Count", "0", 52, Vec2(35, 0), Vec2(100, 90));
   canvas.gameObject().GetComponent<MagnetBar>()->magnetCountText = TextOf(count);
-  Label(menu.transform(), "Hint", "Swipe to steer the ball", 50, Vec2(0, -410), Vec2(900, 80));
+  SceneObject& hint = Icon(menu.transform(), "HintPill", Color{0.1f, 0.14f, 0.3f, 0.7f}, Vec2(0, -400), Vec2(640, 84));
+  Label(hint.transform(), "Hint", "Swipe to steer the ball", 46, Vec2(0), Vec2(640, 84));
 
   // The side buttons: settings and exit on the left, the daily reward and the wheel on the right.
   SceneObject& settings = WireButton(menu.transform(), "SettingsButton", "Settings", Vec2(0), Vec2(250, 110), ui,

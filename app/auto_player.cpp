@@ -81,8 +81,11 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
   const SceneObject* fader = world.Find("Fader");
   const auto* cover = fader != nullptr ? fader->GetComponent<platform::Image>() : nullptr;
   const bool covered = cover != nullptr && cover->enabled() && fader->activeInHierarchy();
+  // The bonus board fills the player's view while it is up: only its own buttons count then.
+  const bool bonus = world.Find("PinBallStage") != nullptr;
   for (const char* name : kButtons) {
     SceneObject* button = world.Find(name);
+    if (bonus && std::string_view(name) == "PlayButton") continue;
     if (!Tappable(button)) {
       last_tap_.erase(name);  // hidden again: the next showing may be tapped
       seen_.erase(name);

@@ -124,15 +124,13 @@ void BuildLightAndSky(platform::World& world) {
   settings.fogEndDistance = 140.0f;
 }
 
-constexpr std::size_t kPinBallLevel = 4;
-
 void BuildLevelRun(platform::World& world, SceneObject& ball) {
   SceneObject& run = world.CreateObject("LevelRun");
   auto& spawner = run.AddComponent<LevelSpawner>();
   spawner.levels = LevelTemplates();
   // The fifth level is the pin-ball bonus stage: its entry opens the stage when spawned.
   PinBall& stage = BuildPinBallStage(world);
-  spawner.levels[kPinBallLevel] = MakePinBallEntry(stage.gameObject());
+  spawner.levels[static_cast<std::size_t>(kPinBallLevel)] = MakePinBallEntry(stage.gameObject());
   run.AddComponent<GameController>().playerBall = ball;
 }
 

@@ -182,6 +182,8 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   SceneObject& claim = WireButton(choices.transform(), "WheelClaimButton", "CLAIM", Vec2(-190, -520), Vec2(340, 120),
                                   wheel, "OnClickClaim");
   claim.GetComponent<platform::Image>()->color = kGold;
+  // A claimed prize closes the wheel: a lucky level starts under it.
+  claim.GetComponent<platform::Button>()->onClick.AddCall(*panel, "SetActive", false);
   wheel.claimBtnText = *claim.transform().Find("Caption")->gameObject().GetComponent<platform::Text>();
   WireButton(choices.transform(), "SpinAgainButton", "Spin again", Vec2(190, -520), Vec2(340, 120), wheel, "Rotete");
   wheel.spinAgainOrClaimBtns = choices;

@@ -1,41 +1,378 @@
 #include "content/course_pieces.hpp"
 
 #include "content/shop.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/sounds.hpp"
+#include "game/ball/decorations.hpp"
+#include "game/economy/coin.hpp"
+#include "game/level/level_triggers.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/animation/clip.hpp"
+#include "platform/animation/controller.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/render/texture.hpp"
 
 namespace content::course {
 namespace {
 
-constexpr float kRoadThickness = 0.4f;
+using platform::Color;
+using platform::Color32;
+using platform::Material;
+using platform::SceneObject;
+using platform::Transform;
+using platform::Vec3;
+
+constexpr float kRoadThickness = 0.6f;
+constexpr float kTile = 2.0f;  // metres per road tile
+constexpr float kRailHeight = 0.35f;
+constexpr float kRailWidth = 0.25f;
+
+constexpr Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+// The palette: bright, soft colours on a pale road.
+constexpr Color kRoadSide = Rgb(112, 96, 236);
+constexpr Color kRail = Rgb(255, 118, 166);
+constexpr Color kPipe = Rgb(255, 160, 64);
+constexpr Color kPipeFloor = Rgb(255, 200, 120);
+constexpr Color kCrate = Rgb(255, 196, 80);
+constexpr Color kPost = Rgb(250, 250, 255);
+constexpr Color kFlag = Rgb(70, 214, 120);
+constexpr Color kSaw = Rgb(240, 64, 84);
+constexpr Color kSawBase = Rgb(90, 84, 120);
+constexpr Color kPad = Rgb(255, 214, 40);
+constexpr Color kFinishPost = Rgb(255, 84, 110);
+constexpr Color kGold = Rgb(255, 200, 36);
+constexpr Color kKey = Rgb(64, 200, 255);
 
 platform::Quat YawPitch(float yaw, float pitch) { return platform::math::Euler(-pitch, yaw, 0.0f); }
+
+// One material per colour, shared by every piece that uses it.
+std::shared_ptr<Material> Lit(const char* name, Color c, std::shared_ptr<platform::Texture> texture = nullptr) {
+  static std::vector<std::pair<std::string, std::shared_ptr<Material>>> made;
+  for (const auto& [key, material] : made)
+    if (key == name) return material;
+  auto material = Material::Lit(c, std::move(texture));
+  material->name = name;
+  made.emplace_back(name, material);
+  return material;
+}
+
+// A flat rectangle facing up, its UVs in tiles so the texture repeats instead of stretching.
+std::shared_ptr<platform::Mesh> TopMesh(float width, float length) {
+  auto mesh = std::make_shared<platform::Mesh>();
+  mesh->name = "RoadTop";
+  const float w = width * 0.5f, l = length * 0.5f;
+  mesh->SetVertices({{-w, 0, -l}, {w, 0, -l}, {w, 0, l}, {-w, 0, l}});
+  mesh->SetNormals({platform::math::kUp, platform::math::kUp, platform::math::kUp, platform::math::kUp});
+  mesh->SetUVs({{0, 0}, {width / kTile, 0}, {width / kTile, length / kTile}, {0, length / kTile}});
+  mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+  return mesh;
+}
+
+SceneObject& Child(SceneObject& parent, std::string name, Vec3 local = Vec3(0.0f)) {
+  SceneObject& o = parent.world().CreateObject(std::move(name), &parent.transform());
+  o.transform().SetLocalPosition(local);
+  return o;
+}
+
+SceneObject& Piece(Transform& parent, std::string name, Vec3 position, float yaw, float pitch = 0.0f) {
+  SceneObject& o = parent.gameObject().world().CreateObject(std::move(name), &parent);
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalRotation(YawPitch(yaw, pitch));
+  return o;
+}
+
+// A coloured box shape under `parent`, solid unless `collide` is false.
+SceneObject& Block(SceneObject& parent, const char* name, Vec3 centre, Vec3 size, const std::shared_ptr<Material>& m,
+                   bool collide = true) {
+  SceneObject& o = platform::CreatePrimitive(parent.world(), platform::PrimitiveType::Cube, m, name);
+  o.transform().SetParent(&parent.transform(), false);
+  o.transform().SetLocalPosition(centre);
+  o.transform().SetLocalScale(size);
+  if (collide) o.AddComponent<platform::BoxCollider>();
+  return o;
+}
+
+SceneObject& Shape(SceneObject& parent, platform::PrimitiveType type, const char* name, Vec3 centre, Vec3 scale,
+                   const std::shared_ptr<Material>& m) {
+  SceneObject& o = platform::CreatePrimitive(parent.world(), type, m, name);
+  o.transform().SetParent(&parent.transform(), false);
+  o.transform().SetLocalPosition(centre);
+  o.transform().SetLocalScale(scale);
+  return o;
+}
+
+platform::BoxCollider& TriggerBox(SceneObject& o, Vec3 centre, Vec3 size) {
+  auto& box = o.AddComponent<platform::BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetCenter(centre);
+  box.SetSize(size);
+  return box;
+}
+
+platform::AudioSource& Sound(SceneObject& o, const char* path) {
+  auto& source = o.AddComponent<platform::AudioSource>();
+  source.SetClip(platform::Resources::Load<platform::AudioClip>(path));
+  return source;
+}
+
+platform::ParticleSystem& Sparkles(SceneObject& o, Color from, Color to) {
+  auto& p = o.AddComponent<platform::ParticleSystem>();
+  p.colorOverLifetime = {from, to};
+  p.sizeOverLifetime = {0.35f, 0.05f};
+  p.startLifetime = 1.2f;
+  p.startSpeed = 3.0f;
+  p.gravityModifier = 0.2f;
+  return p;
+}
+
+// The flag climbs its pole when "Anim" is set.
+std::shared_ptr<platform::AnimatorController> FlagController() {
+  static const auto controller = [] {
+    auto raise = platform::AnimationClip::Make("FlagRaise", [](platform::AnimationClip& clip) {
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"),
+                    {{0.0f, 0.6f, platform::KeyMode::Smooth}, {0.6f, 2.3f, platform::KeyMode::Smooth}});
+    });
+    auto down = platform::AnimationClip::Make("FlagDown", [](platform::AnimationClip& clip) {
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"), {{0.0f, 0.6f}});
+    });
+    return platform::AnimatorController::Make("CheckPointFlag", [&](platform::AnimatorController& c) {
+      c.AddBool("Anim");
+      auto& layer = c.AddLayer("Base");
+      layer.states.push_back({.name = "Down", .clip = down});
+      layer.states.push_back({.name = "Raised", .clip = raise, .loop = false});
+      platform::AnimatorTransition t;
+      t.from = "Down";
+      t.to = "Raised";
+      t.conditions.push_back({platform::ConditionMode::If, "Anim", 0.0f});
+      layer.transitions.push_back(t);
+    });
+  }();
+  return controller;
+}
 
 }  // namespace
 
 void DefineLayers() { platform::Layers::Define(kGroundLayer, kGroundLayerName); }
 
-platform::SceneObject& BuildRoad(platform::Transform& parent, platform::Vec3 position, float yaw, float length,
-                                 float width, float pitch) {
+platform::LayerMask GroundMask() { return platform::LayerMask::Layer(kGroundLayer); }
+
+// The shop owns the road's look: the player's road texture goes on this one material.
+std::shared_ptr<Material> RoadMaterial() { return content::RoadMaterial(); }
+
+SceneObject& BuildRoad(Transform& parent, Vec3 position, float yaw, float length, float width, float pitch,
+                       bool rails) {
   DefineLayers();
-  platform::World& world = parent.gameObject().world();
-  platform::SceneObject& road = world.CreateObject("Road", &parent);
+  SceneObject& road = Piece(parent, "Road", position, yaw, pitch);
   road.tag = "Ground";
   road.layer = kGroundLayer;
-  road.transform().SetLocalPosition(position);
-  road.transform().SetLocalRotation(YawPitch(yaw, pitch));
-  platform::SceneObject& slab =
-      platform::CreatePrimitive(world, platform::PrimitiveType::Cube, RoadMaterial(),
-                                "Slab");
-  slab.transform().SetParent(&road.transform(), false);
-  slab.transform().SetLocalPosition({0.0f, -kRoadThickness * 0.5f, 0.0f});
-  slab.transform().SetLocalScale({width, kRoadThickness, length});
   auto& box = road.AddComponent<platform::BoxCollider>();
   box.SetCenter({0.0f, -kRoadThickness * 0.5f, 0.0f});
   box.SetSize({width, kRoadThickness, length});
+  SceneObject& top = Child(road, "Top", {0.0f, 0.001f, 0.0f});
+  auto& r = top.AddComponent<platform::MeshRenderer>();
+  r.sharedMesh = TopMesh(width, length);
+  r.sharedMaterial = RoadMaterial();
+  Block(road, "Side", {0.0f, -kRoadThickness * 0.5f - 0.005f, 0.0f}, {width - 0.01f, kRoadThickness, length - 0.01f},
+        Lit("RoadSide", kRoadSide), false);
+  if (rails) {
+    for (float side : {-1.0f, 1.0f}) {
+      SceneObject& rail = Block(road, "Rail", {side * (width + kRailWidth) * 0.5f, kRailHeight * 0.5f - 0.1f, 0.0f},
+                                {kRailWidth, kRailHeight + 0.2f, length}, Lit("Rail", kRail));
+      rail.layer = kGroundLayer;
+    }
+  }
   return road;
 }
+
+SceneObject& BuildPipe(Transform& parent, Vec3 position, float yaw, float length, float radius) {
+  DefineLayers();
+  SceneObject& pipe = Piece(parent, "Pipe", position, yaw);
+  // Staves around the lower half, from one rim over the floor to the other.
+  constexpr int kStaves = 11;
+  const float stave = 2.0f * radius * std::sin(platform::math::kPi / (2.0f * kStaves)) + 0.05f;
+  for (int i = 0; i < kStaves; ++i) {
+    const float a = platform::math::kPi * (static_cast<float>(i) + 0.5f) / kStaves - platform::math::kPi * 0.5f;
+    const bool floor = std::abs(a) < 0.45f;
+    const Vec3 centre{std::sin(a) * (radius + 0.15f), radius - std::cos(a) * (radius + 0.15f), 0.0f};
+    SceneObject& s = Block(pipe, floor ? "Floor" : "Wall", centre, {stave, 0.3f, length},
+                           floor ? Lit("PipeFloor", kPipeFloor) : Lit("Pipe", kPipe));
+    s.transform().SetLocalRotation(platform::math::Euler(0.0f, 0.0f, a * platform::math::kRad2Deg));
+    s.layer = kGroundLayer;
+    s.tag = floor ? "Pipe" : "pipeSound";
+  }
+  return pipe;
+}
+
+SceneObject& BuildBox(Transform& parent, Vec3 position, float size) {
+  SceneObject& box = Piece(parent, "Box", position + Vec3(0.0f, size * 0.5f, 0.0f), 0.0f);
+  box.tag = "BoxSound";
+  auto& r = box.AddComponent<platform::MeshRenderer>();
+  r.sharedMesh = platform::Mesh::BuiltIn(platform::PrimitiveType::Cube);
+  r.sharedMaterial = Lit("Crate", Color::White(),
+                         platform::textures::Checker("Textures/Crate", 64, 4, kCrate, Rgb(255, 170, 60)));
+  box.transform().SetLocalScale(Vec3(size));
+  box.AddComponent<platform::BoxCollider>();
+  box.AddComponent<platform::Rigidbody>().SetMass(0.3f);
+  return box;
+}
+
+SceneObject& BuildCheckPoint(Transform& parent, Vec3 position, float yaw, float width) {
+  // The root is the respawn point, so it sits at a resting ball's height; the rest stands on
+  // the road below it.
+  constexpr float kBall = 0.5f;
+  SceneObject& gate = Piece(parent, "CheckPoint", position + Vec3(0.0f, kBall, 0.0f), yaw);
+  SceneObject& stand = Child(gate, "Gate", {0.0f, -kBall, 0.0f});
+  const float half = width * 0.5f + 0.3f;
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject& post = Shape(stand, platform::PrimitiveType::Cylinder, "Post", {side * half, 1.4f, 0.0f},
+                              {0.3f, 1.4f, 0.3f}, Lit("Post", kPost));
+    post.tag = "CheckPoint";
+    post.AddComponent<platform::CapsuleCollider>();
+  }
+  SceneObject& flag = Child(stand, "Flag", {half, 0.0f, 0.0f});
+  Block(flag, "Cloth", {0.55f, 0.6f, 0.0f}, {0.9f, 0.6f, 0.06f}, Lit("Flag", kFlag), false);
+  auto& animator = flag.AddComponent<platform::Animator>();
+  animator.SetController(FlagController());
+
+  SceneObject& beacon = Child(stand, "Particles", {0.0f, 0.2f, 0.0f});
+  auto& sparkles = Sparkles(beacon, Rgb(120, 255, 170), Color{0.6f, 1.0f, 0.8f, 0.0f});
+  sparkles.looping = true;
+  sparkles.rateOverTime = 12.0f;
+  sparkles.coneAngle = 60.0f;
+
+  auto& cp = gate.AddComponent<CheckPoint>();
+  cp.collider = TriggerBox(gate, {0.0f, 1.5f - kBall, 0.0f}, {width, 3.0f, 1.0f});
+  cp.audioSource = Sound(gate, sounds::kCheckpoint);
+  cp.particles = beacon;
+  cp.animator = animator;
+  return gate;
+}
+
+SceneObject& BuildFailZone(Transform& parent, Vec3 centre, Vec3 size) {
+  SceneObject& zone = Piece(parent, "FailZone", centre, 0.0f);
+  TriggerBox(zone, Vec3(0.0f), size);
+  zone.AddComponent<FailTrigger>();
+  return zone;
+}
+
+SceneObject& BuildHazard(Transform& parent, Vec3 position, float yaw, float size) {
+  SceneObject& hazard = Piece(parent, "Hazard", position, yaw);
+  Block(hazard, "Base", {0.0f, 0.1f, 0.0f}, {size * 0.9f, 0.2f, size * 0.4f}, Lit("SawBase", kSawBase), false);
+  // The wheel turns about its own x axis, which the blade's disc faces; turned to face the
+  // oncoming ball.
+  SceneObject& wheel = Child(hazard, "Wheel", {0.0f, size * 0.45f, 0.0f});
+  wheel.transform().SetLocalRotation(platform::math::FromYaw(90.0f));
+  wheel.AddComponent<WheelRotator>().forManualAnim = true;
+  SceneObject& blade = Shape(wheel, platform::PrimitiveType::Cylinder, "Blade", Vec3(0.0f),
+                             {size * 0.9f, 0.06f, size * 0.9f}, Lit("Saw", kSaw));
+  blade.transform().SetLocalRotation(platform::math::Euler(0.0f, 0.0f, 90.0f));
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& tooth = Block(wheel, "Tooth", Vec3(0.0f), {0.08f, size * 1.05f, 0.12f}, Lit("Post", kPost), false);
+    tooth.transform().SetLocalRotation(platform::math::Euler(45.0f * static_cast<float>(i), 0.0f, 0.0f));
+  }
+  TriggerBox(hazard, {0.0f, size * 0.45f, 0.0f}, {size * 0.9f, size * 0.9f, 0.4f});
+  hazard.AddComponent<FailTrigger>();
+  return hazard;
+}
+
+SceneObject& BuildJumpPad(Transform& parent, Vec3 position, float yaw, float width, float power) {
+  SceneObject& pad = Piece(parent, "JumpPad", position, yaw);
+  Block(pad, "Plate", {0.0f, 0.03f, 0.0f}, {width * 0.8f, 0.06f, 1.6f},
+        Lit("Pad", Color::White(), platform::textures::Stripes("Textures/Pad", 64, 4, kPad, Rgb(255, 150, 40))), false);
+  TriggerBox(pad, {0.0f, 0.5f, 0.0f}, {width, 1.0f, 1.6f});
+  pad.AddComponent<JumpPad>().jumpPower = power;
+  return pad;
+}
+
+SceneObject& BuildFinish(Transform& parent, Vec3 position, float yaw, float width) {
+  SceneObject& gate = Piece(parent, "Finish", position, yaw);
+  const float half = width * 0.5f + 0.4f;
+  for (float side : {-1.0f, 1.0f}) {
+    Shape(gate, platform::PrimitiveType::Cylinder, "Post", {side * half, 2.0f, 0.0f}, {0.45f, 2.0f, 0.45f},
+          Lit("FinishPost", kFinishPost))
+        .AddComponent<platform::CapsuleCollider>();
+  }
+  Block(gate, "Banner", {0.0f, 3.6f, 0.0f}, {2.0f * half, 0.8f, 0.15f},
+        Lit("Banner", Color::White(),
+            platform::textures::Checker("Textures/Finish", 64, 8, Color::White(), Rgb(40, 40, 60))),
+        false);
+
+  SceneObject& confetti = Child(gate, "Particles", {0.0f, 3.6f, 0.0f});
+  auto& burst = Sparkles(confetti, Rgb(255, 220, 60), Color{1.0f, 0.4f, 0.7f, 0.0f});
+  burst.bursts.push_back({0.0f, 80});
+  burst.startSpeed = 7.0f;
+  burst.coneAngle = 70.0f;
+  burst.startLifetime = 1.6f;
+  burst.gravityModifier = 0.6f;
+  confetti.SetActive(false);
+
+  auto& finish = gate.AddComponent<Finish>();
+  TriggerBox(gate, {0.0f, 1.5f, 0.5f}, {width, 3.0f, 1.0f});
+  finish.finishSound = Sound(gate, sounds::kFinish);
+  finish.Particles = confetti;
+  return gate;
+}
+
+SceneObject& BuildBalancerSwitch(Transform& parent, Vec3 position, float yaw, float width, bool enable) {
+  SceneObject& line = Piece(parent, enable ? "BalancerOn" : "BalancerOff", position, yaw);
+  // Tall, so that a ball flying over it still passes through.
+  TriggerBox(line, {0.0f, 5.0f, 0.0f}, {width, 10.0f, 0.5f});
+  line.AddComponent<EnableDisableGroundBalancer>().enableBalanceBehaviour = enable;
+  return line;
+}
+
+namespace {
+
+// A pickup floating at ball height and spinning about the vertical; the spinner's x axis is up.
+SceneObject& Pickup(Transform& parent, const char* name, Vec3 position, bool key) {
+  SceneObject& pickup = Piece(parent, name, position + Vec3(0.0f, 0.6f, 0.0f), 0.0f);
+  auto& trigger = pickup.AddComponent<platform::SphereCollider>();
+  trigger.SetIsTrigger(true);
+  trigger.SetRadius(0.6f);
+  pickup.AddComponent<Coin>().isForKey = key;
+  SceneObject& spinner = Child(pickup, "Spinner");
+  spinner.transform().SetLocalRotation(platform::math::Euler(0.0f, 0.0f, 90.0f));
+  auto& spin = spinner.AddComponent<WheelRotator>();
+  spin.forManualAnim = true;
+  spin.manualAnimSpeed = 0.5f;
+  if (!key) {
+    Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, Lit("Gold", kGold));
+    return pickup;
+  }
+  // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x),
+  // larger than a coin so that it stands out in the line.
+  spinner.transform().SetLocalScale(Vec3(1.6f));
+  const auto gem = Lit("Key", kKey);
+  Shape(spinner, platform::PrimitiveType::Cylinder, "Ring", {0.0f, 0.0f, 0.3f}, {0.45f, 0.06f, 0.45f}, gem);
+  Block(spinner, "Shaft", {0.0f, 0.0f, -0.15f}, {0.1f, 0.1f, 0.7f}, gem, false);
+  Block(spinner, "Tooth", {-0.12f, 0.0f, -0.42f}, {0.22f, 0.08f, 0.1f}, gem, false);
+  Block(spinner, "Tooth", {-0.1f, 0.0f, -0.26f}, {0.16f, 0.08f, 0.1f}, gem, false);
+  return pickup;
+}
+
+}  // namespace
+
+SceneObject& BuildCoin(Transform& parent, Vec3 position) {
+  SceneObject& coin = Pickup(parent, "Coin", position, false);
+  coin.tag = "Coin";
+  return coin;
+}
+
+SceneObject& BuildKey(Transform& parent, Vec3 position) { return Pickup(parent, "Key", position, true); }
 
 }  // namespace content::course

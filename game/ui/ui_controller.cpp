@@ -38,6 +38,13 @@ void SendEvent(const std::string& name) {
   if (AnalyticsFacade* analytics = AnalyticsFacade::Instance.get()) analytics->LogEvent(name);
 }
 
+// "+" and the number; appended, as GCC 12's optimiser misreads "+" + std::string as an overlap.
+std::string Plus(int n) {
+  std::string text = "+";
+  text += std::to_string(n);
+  return text;
+}
+
 std::string TwoDigits(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
@@ -197,7 +204,7 @@ void UIController::ShowLevelComplete() {
   completePanel->SetActive(true);
   GameManager& hub = GameManager::Instance();
   hub.coinCollected *= 10;
-  scoreText->text = "+" + std::to_string(hub.coinCollected);
+  scoreText->text = Plus(hub.coinCollected);
   const int level = Save().lastSelectedLevel;
   if (level == 1 || level == 5) {
     if (ReviewFacade* review = ReviewFacade::Instance.get()) review->ShowInGameRating();
@@ -229,7 +236,7 @@ void UIController::OnAdComplete() {
   if (!TakeChoice()) return;
   GameManager& hub = GameManager::Instance();
   const int coins = hub.coinCollected * hub.scoreMultiplier;
-  scoreText->text = "+" + std::to_string(coins);
+  scoreText->text = Plus(coins);
   HideChoiceButtons();
   platform::Require(CollectingCoin::Instance).AnimateCoins(coins, scoreText->transform());
   platform::Invoke(*this, "NoThanksClicked", 4.5f);

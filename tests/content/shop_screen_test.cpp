@@ -19,7 +19,7 @@ int Difference(platform::Color32 a, platform::Color32 b) {
 }
 
 // A road strip under the sky, built with the shared road material, and the shop on a canvas.
-struct ShopScreenTest : platform::testing::GlFixture {
+struct GlShopScreen : platform::testing::GlFixture {
   platform::Camera* camera = nullptr;
   ShopManager* shop = nullptr;
 
@@ -38,7 +38,7 @@ struct ShopScreenTest : platform::testing::GlFixture {
   }
 };
 
-TEST_F(ShopScreenTest, SelectingAnotherSkyAndRoadChangesThePixelsWhereTheyAreDrawn) {
+TEST_F(GlShopScreen, SelectingAnotherSkyAndRoadChangesThePixelsWhereTheyAreDrawn) {
   const platform::PixelImage before = Frame();
   const Vec3 road = camera->WorldToScreenPoint({0.0f, 0.0f, 3.0f});
   const int rx = static_cast<int>(road.x), ry = static_cast<int>(road.y);

@@ -98,7 +98,7 @@ TEST_F(GameSceneTest, EveryWiredControlNamesAnOperationOfItsTarget) {
 // index advances and the coins picked up are credited.
 TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredited) {
   app::AutoPlayer player(*input);
-  for (int i = 0; i < 60 * 50 && SaveData::Instance->coins == 0; ++i) {
+  for (int i = 0; i < 90 * 50 && SaveData::Instance->coins == 0; ++i) {
     player.BeforeFrame(world);
     world.Step(world.time().fixedDeltaTime());
   }

@@ -21,18 +21,18 @@ using platform::Vec2;
 using platform::Vec3;
 namespace math = platform::math;
 
-constexpr float kSwipe = 170.0f;          // pixels from the anchor, well past the dead zone
-constexpr float kStroke = 0.8f;           // seconds a stroke lasts before the finger lifts
-constexpr double kReaction = 0.6;         // seconds a button shows before it is tapped
-constexpr double kTapAgain = 6.0;         // seconds before a button still shown is tapped again
-constexpr float kLookAhead = 3.5f;        // metres along the course
-constexpr float kCruise = 7.0f;           // metres per second on straights
+constexpr float kSwipe = 170.0f;    // pixels from the anchor, well past the dead zone
+constexpr float kStroke = 0.8f;     // seconds a stroke lasts before the finger lifts
+constexpr double kReaction = 0.6;   // seconds a button shows before it is tapped
+constexpr double kTapAgain = 6.0;   // seconds before a button still shown is tapped again
+constexpr float kLookAhead = 3.5f;  // metres along the course
+constexpr float kCruise = 7.0f;     // metres per second on straights
 
 // The buttons a player taps, first match wins: a test ad's close button before all. A tap that
 // did nothing (an ad came up over the button) is tried again while the button still shows.
 constexpr const char* kButtons[] = {
-    "CloseButton",    "AcceptButton",         "ChestNoThanksButton", "Chest1",     "Chest2", "Chest3",
-    "NoThanksButton", "ReviveNoThanksButton", "DropButton", "PlayButton",
+    "CloseButton", "AcceptButton",   "ChestNoThanksButton",  "Chest1",     "Chest2",
+    "Chest3",      "NoThanksButton", "ReviveNoThanksButton", "DropButton", "PlayButton",
 };
 
 bool Tappable(const SceneObject* o) {
@@ -108,7 +108,7 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
                   static_cast<double>(at.y));
     news_ = line;
     if (const int level = LevelOnScreen(world); level >= 0 && std::string_view(name) == "PlayButton")
-      news_ += " to start LEVEL " + std::to_string(level + 1);
+      news_ += std::string(" to start LEVEL ").append(std::to_string(level + 1));
     return true;
   }
   return false;
@@ -120,7 +120,7 @@ void AutoPlayer::BeforeFrame(platform::World& world) {
   const bool shown = complete != nullptr && complete->activeInHierarchy();
   if (shown && !complete_shown_) {
     ++levels_finished_;
-    news_ = "level complete panel shown (" + std::to_string(levels_finished_) + " so far)";
+    news_ = std::string("level complete panel shown (").append(std::to_string(levels_finished_)).append(" so far)");
     complete_shown_ = true;
     return;
   }

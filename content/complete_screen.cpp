@@ -74,7 +74,8 @@ SceneObject& Meter(Transform& card, UIController& ui, platform::Text& shown) {
   for (const Stretch& s : kStretches) {
     SceneObject& part = Icon(meter.transform(), "Stretch", s.color, Vec2((s.from + s.to) * 0.5f, 0),
                              Vec2(s.to - s.from - 6, 80), false);
-    Label(part.transform(), "Multiplier", "x" + std::to_string(s.multiplier), 44, Vec2(0), Vec2(s.to - s.from, 80));
+    Label(part.transform(), "Multiplier", std::string("x").append(std::to_string(s.multiplier)), 44, Vec2(0),
+          Vec2(s.to - s.from, 80));
     logic.linearScoreMultipliers.push_back({Vec2(s.from, s.to), s.multiplier});
   }
   SceneObject& needle = Icon(meter.transform(), "Needle", Color::White(), Vec2(0, 0), Vec2(16, 130), false);
@@ -98,8 +99,8 @@ void LevelComplete(Transform& canvas, UIController& ui) {
   ui.scoreText = *score.GetComponent<platform::Text>();
   Label(card.transform(), "MeterHint", "Tap to multiply your coins", 42, Vec2(0, 190), Vec2(860, 70));
 
-  SceneObject& multiply = WireButton(card.transform(), "CoinMultiplyBtn", "0", Vec2(0, -170), Vec2(560, 160), ui,
-                                     "OnClickScoreMultiplier");
+  SceneObject& multiply =
+      WireButton(card.transform(), "CoinMultiplyBtn", "0", Vec2(0, -170), Vec2(560, 160), ui, "OnClickScoreMultiplier");
   multiply.GetComponent<platform::Image>()->color = kGreen;
   multiply.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayClaimButtonClip");
   Icon(multiply.transform(), "VideoIcon", kRed, Vec2(230, 50), Vec2(48, 48));

@@ -2,8 +2,8 @@
 // the play display, the revive, pause, settings and exit panels, and the fader above them all.
 #include "content/content.hpp"
 #include "content/scene_parts.hpp"
-#include "content/shop.hpp"
 #include "content/screens.hpp"
+#include "content/shop.hpp"
 #include "content/sounds.hpp"
 #include "content/ui_kit.hpp"
 #include "game/ball/ball.hpp"
@@ -97,8 +97,8 @@ void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
   Label(hint.transform(), "Hint", "Swipe to steer the ball", 46, Vec2(0), Vec2(640, 84));
 
   // The side buttons: settings and exit on the left, the daily reward and the wheel on the right.
-  SceneObject& settings = WireButton(menu.transform(), "SettingsButton", "Settings", Vec2(0), Vec2(250, 110), ui,
-                                     "OnClickSettingButton");
+  SceneObject& settings =
+      WireButton(menu.transform(), "SettingsButton", "Settings", Vec2(0), Vec2(250, 110), ui, "OnClickSettingButton");
   Pin(settings, Vec2(0, 0.5f), Vec2(30, 260));
   settings.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayUIButtonClickSound");
   (void)ball;
@@ -182,8 +182,8 @@ void Revive(Transform& canvas, UIController& ui) {
   SceneObject& revive =
       WireButton(card.transform(), "ReviveButton", "Revive", Vec2(0, -60), Vec2(520, 150), ui, "OnClickRevivalNow");
   revive.GetComponent<platform::Image>()->color = kGreen;
-  SceneObject& no = WireButton(card.transform(), "ReviveNoThanksButton", "No thanks", Vec2(0, -250), Vec2(400, 110),
-                               ui, "OnClickNoThanksForRevive");
+  SceneObject& no = WireButton(card.transform(), "ReviveNoThanksButton", "No thanks", Vec2(0, -250), Vec2(400, 110), ui,
+                               "OnClickNoThanksForRevive");
   no.GetComponent<platform::Image>()->color = kGrey;
   ui.revivePanel = *panel;
 }
@@ -191,7 +191,12 @@ void Revive(Transform& canvas, UIController& ui) {
 void Pause(Transform& canvas, UIController& ui) {
   SceneObject* panel = nullptr;
   SceneObject& card = CardPanel(canvas, "PausePanel", "Paused", Vec2(800, 900), panel);
-  struct Row { const char* name; const char* caption; const char* operation; Color color; };
+  struct Row {
+    const char* name;
+    const char* caption;
+    const char* operation;
+    Color color;
+  };
   const Row rows[] = {{"ResumeButton", "Resume", "OnClickResume", kGreen},
                       {"RestartButton", "Restart", "Restart", kBlue},
                       {"HomeButton", "Home", "OnClickHome", kGold}};
@@ -210,13 +215,14 @@ void SettingsPanel(Transform& canvas, UIController& ui) {
   SceneObject& card = CardPanel(canvas, "SettingPanel", "Settings", Vec2(860, 1000), panel);
   Settings& settings = panel->AddComponent<Settings>();
   Label(card.transform(), "SoundLabel", "Sound", 48, Vec2(0, 230), Vec2(700, 70));
-  settings.soundSlider = WireSlider(card.transform(), "SoundSlider", Vec2(0, 150), Vec2(640, 36), 0, 1, settings, "SetSound");
+  settings.soundSlider =
+      WireSlider(card.transform(), "SoundSlider", Vec2(0, 150), Vec2(640, 36), 0, 1, settings, "SetSound");
   Label(card.transform(), "SensitivityLabel", "Steering", 48, Vec2(0, 30), Vec2(700, 70));
-  settings.sensitivitySlider =
-      WireSlider(card.transform(), "SensitivitySlider", Vec2(0, -50), Vec2(640, 36), 10, 100, settings, "SetSensitivity");
+  settings.sensitivitySlider = WireSlider(card.transform(), "SensitivitySlider", Vec2(0, -50), Vec2(640, 36), 10, 100,
+                                          settings, "SetSensitivity");
   settings.versionText = TextOf(Label(card.transform(), "Version", "", 36, Vec2(0, -170), Vec2(700, 60)));
-  SceneObject& close =
-      WireButton(card.transform(), "CloseSettingButton", "Close", Vec2(0, -340), Vec2(400, 120), ui, "OnClickCloseSetting");
+  SceneObject& close = WireButton(card.transform(), "CloseSettingButton", "Close", Vec2(0, -340), Vec2(400, 120), ui,
+                                  "OnClickCloseSetting");
   close.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayUIButtonClickSound");
   ui.settingPanel = *panel;
 }
@@ -227,7 +233,8 @@ void Exit(Transform& canvas, SceneObject& menu) {
   ExitPanel& exit = canvas.gameObject().AddComponent<ExitPanel>();
   exit.exitPanel = *panel;
   Label(card.transform(), "Body", "Leave the game now?", 46, Vec2(0, 60), Vec2(700, 90));
-  SceneObject& yes = WireButton(card.transform(), "YesExitButton", "Yes", Vec2(-170, -150), Vec2(280, 120), exit, "OnClickYesExit");
+  SceneObject& yes =
+      WireButton(card.transform(), "YesExitButton", "Yes", Vec2(-170, -150), Vec2(280, 120), exit, "OnClickYesExit");
   yes.GetComponent<platform::Image>()->color = kRed;
   WireButton(card.transform(), "NoExitButton", "No", Vec2(170, -150), Vec2(280, 120), exit, "OnClickNo");
   SceneObject& open = WireButton(menu.transform(), "ExitButton", "Quit", Vec2(0), Vec2(250, 110), exit, "OnClickExit");
@@ -260,8 +267,8 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
 
   platform::Transform& root = canvas.transform();
   screens::Menu(root, ui, ball);
-  SceneObject& launch = WireButton(root, "PlayButton", "PLAY", Vec2(0, -560), Vec2(560, 180), *ball.GetComponent<Ball>(),
-                                    "MoveBallInStart");
+  SceneObject& launch = WireButton(root, "PlayButton", "PLAY", Vec2(0, -560), Vec2(560, 180),
+                                   *ball.GetComponent<Ball>(), "MoveBallInStart");
   launch.GetComponent<platform::Image>()->color = screens::kGreen;
   launch.AddComponent<screens::LaunchControl>();
   screens::PlayDisplay(root, ui);

@@ -2,23 +2,23 @@
 #include "content/content.hpp"
 #include "content/course_pieces.hpp"
 #include "content/levels.hpp"
+#include "content/scene_parts.hpp"
 #include "content/shop.hpp"
 #include "content/sounds.hpp"
-#include "game/ball/ball_ground_balancing.hpp"
-#include "game/ball/ball_sounds.hpp"
-#include "platform/audio/audio_clip.hpp"
-#include "platform/audio/audio_source.hpp"
-#include "content/scene_parts.hpp"
 #include "game/ball/ball.hpp"
+#include "game/ball/ball_ground_balancing.hpp"
 #include "game/ball/ball_health.hpp"
 #include "game/ball/ball_skins.hpp"
+#include "game/ball/ball_sounds.hpp"
 #include "game/ball/ball_spawn_controller.hpp"
 #include "game/ball/ball_user_control.hpp"
 #include "game/ball/player_ball.hpp"
-#include "game/economy/pin_ball.hpp"
 #include "game/economy/magnet_bar.hpp"
+#include "game/economy/pin_ball.hpp"
 #include "game/state/game_controller.hpp"
 #include "game/state/level_spawner.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -115,8 +115,8 @@ void BuildLightAndSky(platform::World& world) {
   light.color = {1.0f, 0.96f, 0.88f, 1};
   light.intensity = 1.1f;
   auto& settings = platform::RenderSettings::Of(world);
-  settings.skybox = platform::Material::GradientSky({0.32f, 0.6f, 0.95f, 1}, {0.78f, 0.9f, 1.0f, 1},
-                                                    {0.55f, 0.62f, 0.7f, 1});
+  settings.skybox =
+      platform::Material::GradientSky({0.32f, 0.6f, 0.95f, 1}, {0.78f, 0.9f, 1.0f, 1}, {0.55f, 0.62f, 0.7f, 1});
   settings.ambientLight = {0.55f, 0.58f, 0.65f, 1};
   settings.fog = true;
   settings.fogColor = {0.78f, 0.9f, 1.0f, 1};

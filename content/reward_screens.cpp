@@ -26,7 +26,9 @@ using platform::Vec2;
 
 namespace {
 
-std::shared_ptr<platform::AudioClip> Sound(const char* path) { return platform::Resources::Load<platform::AudioClip>(path); }
+std::shared_ptr<platform::AudioClip> Sound(const char* path) {
+  return platform::Resources::Load<platform::AudioClip>(path);
+}
 
 std::shared_ptr<platform::Sprite> GradientSprite(const char* name, Color bottom, Color top) {
   platform::textures::VerticalGradient(name, 64, bottom, top);
@@ -37,8 +39,9 @@ std::shared_ptr<platform::Sprite> GradientSprite(const char* name, Color bottom,
 SceneObject& OpenAndClose(SceneObject& menu, SceneObject& panel, SceneObject& card, const char* name,
                           const char* caption, Vec2 cardSize) {
   SceneObject& open = WireButton(menu.transform(), name, caption, Vec2(0), Vec2(250, 110), panel, "SetActive", true);
-  SceneObject& close = WireButton(card.transform(), "PanelCloseButton", "X", Vec2(cardSize.x * 0.5f - 60, cardSize.y * 0.5f - 60),
-                                  Vec2(90, 90), panel, "SetActive", false);
+  SceneObject& close =
+      WireButton(card.transform(), "PanelCloseButton", "X", Vec2(cardSize.x * 0.5f - 60, cardSize.y * 0.5f - 60),
+                 Vec2(90, 90), panel, "SetActive", false);
   close.GetComponent<platform::Image>()->color = kRed;
   return open;
 }
@@ -102,12 +105,17 @@ void DailyReward(Transform& canvas, SceneObject& menu) {
     const Slot& day = kDays[i];
     const int row = i / 4, column = i % 4;
     const float columns = row == 0 ? 4.0f : 3.0f;
-    const Vec2 at((static_cast<float>(column) - (columns - 1) * 0.5f) * 215.0f, 250.0f - static_cast<float>(row) * 300.0f);
-    SceneObject& slot = Icon(card.transform(), "Day" + std::to_string(i + 1), Color::White(), at, Vec2(195, 270), false);
-    Label(slot.transform(), "Day", "Day " + std::to_string(i + 1), 36, Vec2(0, 100), Vec2(190, 60));
-    Icon(slot.transform(), "Prize", day.type == RewardType::Coins ? kGold : kPrizeColours[i % 2], Vec2(0, 5), Vec2(90, 90));
+    const Vec2 at((static_cast<float>(column) - (columns - 1) * 0.5f) * 215.0f,
+                  250.0f - static_cast<float>(row) * 300.0f);
+    const std::string number = std::to_string(i + 1);
+    SceneObject& slot =
+        Icon(card.transform(), std::string("Day").append(number), Color::White(), at, Vec2(195, 270), false);
+    Label(slot.transform(), "Day", std::string("Day ").append(number), 36, Vec2(0, 100), Vec2(190, 60));
+    Icon(slot.transform(), "Prize", day.type == RewardType::Coins ? kGold : kPrizeColours[i % 2], Vec2(0, 5),
+         Vec2(90, 90));
     Label(slot.transform(), "Amount", day.caption, 38, Vec2(0, -95), Vec2(190, 60));
-    SceneObject& claimed = Icon(slot.transform(), "Claimed", Color{0.05f, 0.3f, 0.1f, 0.8f}, Vec2(0), Vec2(195, 270), false);
+    SceneObject& claimed =
+        Icon(slot.transform(), "Claimed", Color{0.05f, 0.3f, 0.1f, 0.8f}, Vec2(0), Vec2(195, 270), false);
     Label(claimed.transform(), "Text", "Claimed", 38, Vec2(0), Vec2(190, 60));
     claimed.SetActive(false);
     auto& reward = slot.AddComponent<Reward>();
@@ -121,12 +129,12 @@ void DailyReward(Transform& canvas, SceneObject& menu) {
     reward.otherCollect = Sound(sounds::kCheckpoint);
     manager.rewards.emplace_back(reward);
   }
-  SceneObject& claim = WireButton(card.transform(), "ClaimRewardButton", "Claim", Vec2(0, -400), Vec2(480, 140),
-                                  manager, "GiveReward");
+  SceneObject& claim =
+      WireButton(card.transform(), "ClaimRewardButton", "Claim", Vec2(0, -400), Vec2(480, 140), manager, "GiveReward");
   claim.GetComponent<platform::Image>()->color = kGreen;
   manager.claimRewardBtn = claim;
-  SceneObject& video = WireButton(card.transform(), "NextDayButton", "Next day now", Vec2(0, -400), Vec2(560, 140),
-                                  manager, "NextDay");
+  SceneObject& video =
+      WireButton(card.transform(), "NextDayButton", "Next day now", Vec2(0, -400), Vec2(560, 140), manager, "NextDay");
   Icon(video.transform(), "VideoIcon", kRed, Vec2(250, 50), Vec2(44, 44));
   manager.watchVideoForNextDay = video;
   SceneObject& open = OpenAndClose(menu, *panel, card, "DailyRewardButton", "Daily", size);
@@ -142,8 +150,8 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   SceneObject& card = CardPanel(canvas, "WheelPanel", "Lucky wheel", size, panel);
   const float rotOffset = 6.5f;
   // Nested pie fills draw the eight sectors; sector k's label sits in the middle of its stretch.
-  const Color colours[] = {{0.95f, 0.35f, 0.35f, 1}, {1.0f, 0.78f, 0.25f, 1}, {0.35f, 0.75f, 0.45f, 1},
-                           {0.3f, 0.55f, 0.95f, 1}};
+  const Color colours[] = {
+      {0.95f, 0.35f, 0.35f, 1}, {1.0f, 0.78f, 0.25f, 1}, {0.35f, 0.75f, 0.45f, 1}, {0.3f, 0.55f, 0.95f, 1}};
   const char* prizes[] = {"LUCKY", "500", "LUCKY", "200", "LUCKY", "800", "LUCKY", "1000"};
   SceneObject& disc = Icon(card.transform(), "Wheel", Color::White(), Vec2(0, 120), Vec2(660, 660));
   for (int k = 0; k < 8; ++k) {
@@ -172,7 +180,8 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   wheel.RotatePower = 2400.0f;
   wheel.StopPower = 320.0f;
   wheel.rotOffset = rotOffset;
-  SceneObject& spin = WireButton(card.transform(), "SpinButton", "Spin", Vec2(0, -360), Vec2(440, 140), wheel, "Rotete");
+  SceneObject& spin =
+      WireButton(card.transform(), "SpinButton", "Spin", Vec2(0, -360), Vec2(440, 140), wheel, "Rotete");
   spin.GetComponent<platform::Image>()->color = kGreen;
   SceneObject& video = Icon(spin.transform(), "VideoIcon", kRed, Vec2(190, 50), Vec2(44, 44));
   video.SetActive(false);
@@ -210,8 +219,8 @@ SceneObject& ChestRoom(Transform& canvas) {
   auto& controller = room.AddComponent<ChestController>();
   for (int i = 0; i < 3; ++i) {
     const Vec2 at(static_cast<float>(i - 1) * 320.0f, 120);
-    SceneObject& chest = Icon(room.transform(), "Chest" + std::to_string(i + 1), Color{0.55f, 0.33f, 0.15f, 1}, at,
-                              Vec2(240, 170));
+    SceneObject& chest = Icon(room.transform(), std::string("Chest").append(std::to_string(i + 1)),
+                              Color{0.55f, 0.33f, 0.15f, 1}, at, Vec2(240, 170));
     chest.GetComponent<platform::Image>()->raycastTarget = true;
     auto& button = chest.AddComponent<platform::Button>();
     button.targetGraphic = *chest.GetComponent<platform::Image>();

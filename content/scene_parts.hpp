@@ -16,8 +16,8 @@ namespace content {
 
 // A shape under `parent` (null: a root object) with a mesh and material, at a local pose.
 platform::SceneObject& Shape(platform::World& world, platform::Transform* parent, platform::PrimitiveType type,
-                             std::shared_ptr<platform::Material> material, std::string name,
-                             platform::Vec3 position, platform::Vec3 scale);
+                             std::shared_ptr<platform::Material> material, std::string name, platform::Vec3 position,
+                             platform::Vec3 scale);
 // A lit material of one colour, made once per name.
 std::shared_ptr<platform::Material> Paint(const std::string& name, platform::Color color);
 

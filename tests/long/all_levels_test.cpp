@@ -42,7 +42,8 @@ TEST_P(AllLevelsTest, TheAutomaticPlayerFinishesTheLevelInTime) {
     world.Step(dt);
     if (launched < 0.0 && world.Find("PlayButton") == nullptr) launched = world.time().timeAsDouble();
   }
-  ASSERT_EQ(player.levelsFinished(), 1) << "not finished " << world.time().timeAsDouble() - launched << " s after the launch";
+  ASSERT_EQ(player.levelsFinished(), 1) << "not finished " << world.time().timeAsDouble() - launched
+                                        << " s after the launch";
   // The panel opens 2 s after the finish.
   EXPECT_LE(world.time().timeAsDouble() - 2.0 - launched, kLimit);
   // The index moves on; past the last level a random one comes next.

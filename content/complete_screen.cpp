@@ -94,8 +94,8 @@ SceneObject& Meter(Transform& card, UIController& ui, platform::Text& shown) {
 void LevelComplete(Transform& canvas, UIController& ui) {
   SceneObject* panel = nullptr;
   SceneObject& card = CardPanel(canvas, "CompletePanel", "Level complete!", Vec2(960, 1240), panel);
-  Icon(card.transform(), "CoinIcon", kGold, Vec2(-150, 330), Vec2(100, 100));
-  SceneObject& score = Label(card.transform(), "Score", "+0", 96, Vec2(40, 330), Vec2(360, 130));
+  Icon(card.transform(), "CoinIcon", kGold, Vec2(-190, 330), Vec2(100, 100));
+  SceneObject& score = Label(card.transform(), "Score", "+0", 96, Vec2(60, 330), Vec2(380, 130));
   ui.scoreText = *score.GetComponent<platform::Text>();
   Label(card.transform(), "MeterHint", "Tap to multiply your coins", 42, Vec2(0, 190), Vec2(860, 70));
 

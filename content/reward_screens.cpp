@@ -74,8 +74,12 @@ class WheelPointer : public platform::Behaviour {
 std::shared_ptr<const platform::AnimatorController> ChestOpening() {
   static const std::shared_ptr<const platform::AnimatorController> made = [] {
     auto clip = platform::AnimationClip::Make("ChestOpen", [](platform::AnimationClip& c) {
-      c.AddCurve(platform::CurveTarget::Of(platform::Property::UiPositionY, "Lid"), {{0.0f, 70.0f}, {0.6f, 170.0f}});
-      c.AddCurve(platform::CurveTarget::Of(platform::Property::ColorA, "Lid"), {{0.3f, 1.0f}, {0.6f, 0.0f}});
+      // The lid rattles, then springs off; it ends where it started, so the room's next visit
+      // (which shows the lid again) finds it in place.
+      c.AddCurve(platform::CurveTarget::Of(platform::Property::UiPositionX, "Lid"),
+                 {{0.0f, 0.0f}, {0.1f, -14.0f}, {0.2f, 14.0f}, {0.3f, -14.0f}, {0.4f, 14.0f}, {0.5f, 0.0f}});
+      c.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Lid"),
+                 {{0.0f, 1.0f, platform::KeyMode::Constant}, {0.5f, 0.0f, platform::KeyMode::Constant}});
       c.AddEvent(0.6f, "OnChestUnlock");
     });
     return platform::AnimatorController::Make("Chest", [clip](platform::AnimatorController& ac) {

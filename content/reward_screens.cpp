@@ -248,24 +248,24 @@ SceneObject& ChestRoom(Transform& canvas) {
     controller.chestRewards.emplace_back(reward);
   }
   // The drawn prizes, in the order the chests opened.
-  Label(room.transform(), "PrizesLabel", "Your prizes", 46, Vec2(0, -140), Vec2(900, 70));
-  for (int i = 0; i < 3; ++i) {
-    const Vec2 at(static_cast<float>(i - 1) * 170.0f, -250);
-    Icon(room.transform(), "PrizeSlot", Color{0, 0, 0, 0.35f}, at, Vec2(130, 130));
-    auto icon = [&](std::vector<platform::Ref<SceneObject>>& list, int p) {
-      SceneObject& o = Icon(room.transform(), "Prize", kPrizeColours[p], at, Vec2(100, 100));
+  // The drawn prizes, a row per kind: the k-th prize of a kind lights the k-th icon of its row.
+  Label(room.transform(), "PrizesLabel", "Your prizes", 46, Vec2(0, -120), Vec2(900, 70));
+  std::vector<platform::Ref<SceneObject>>* rows[] = {&controller.magnetReward, &controller.ballReward,
+                                                      &controller.coinsReward};
+  for (int p = 0; p < 3; ++p) {
+    for (int k = 0; k < 3; ++k) {
+      const Vec2 at(static_cast<float>(k - 1) * 110.0f, -200.0f - static_cast<float>(p) * 90.0f);
+      Icon(room.transform(), "PrizeSlot", Color{0, 0, 0, 0.35f}, at, Vec2(80, 80));
+      SceneObject& o = Icon(room.transform(), "Prize", kPrizeColours[p], at, Vec2(64, 64));
       o.SetActive(false);
-      list.emplace_back(o);
-    };
-    icon(controller.magnetReward, 0);
-    icon(controller.ballReward, 1);
-    icon(controller.coinsReward, 2);
+      rows[p]->emplace_back(o);
+    }
   }
-  SceneObject& claim = WireButton(room.transform(), "ChestClaimButton", "Claim all", Vec2(0, -470), Vec2(480, 140),
+  SceneObject& claim = WireButton(room.transform(), "ChestClaimButton", "Claim all", Vec2(0, -500), Vec2(480, 140),
                                   controller, "OnClickClaimChest");
   claim.GetComponent<platform::Image>()->color = kGreen;
   Icon(claim.transform(), "VideoIcon", kRed, Vec2(210, 50), Vec2(44, 44));
-  SceneObject& leave = WireButton(room.transform(), "ChestNoThanksButton", "No thanks", Vec2(0, -650), Vec2(420, 120),
+  SceneObject& leave = WireButton(room.transform(), "ChestNoThanksButton", "No thanks", Vec2(0, -670), Vec2(420, 120),
                                   controller, "OnClickNoThanksChestButton");
   leave.GetComponent<platform::Image>()->color = kGrey;
   controller.claimBtn = claim;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/auto_player.hpp"
 #include "app/run_log.hpp"
 #include "content/content.hpp"
 #include "platform/audio/audio_service.hpp"
@@ -118,6 +119,7 @@ int RunHeadless(const char* self, const Options& o) {
   path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "headless_runner";
   std::vector<std::string> args{path};
   if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
+  if (o.autoplay) args.emplace_back("--autoplay");
   if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -126,23 +128,6 @@ int RunHeadless(const char* self, const Options& o) {
   std::fprintf(stderr, "desktop_game: cannot run %s: %s\n", path.c_str(), std::strerror(errno));
   return 1;
 }
-
-// The privacy panel's Accept button, tapped once as soon as it shows (as the headless runner's
-// scripted player does).
-struct AutoPlayer {
-  platform::ScriptedInput* input = nullptr;
-  bool tapped = false;
-  void BeforeFrame(platform::World& world) {
-    if (input == nullptr || tapped) return;
-    platform::SceneObject* panel = world.Find("PrivacyPanel");
-    platform::SceneObject* accept = world.Find("AcceptButton");
-    if (panel == nullptr || accept == nullptr) return;
-    const auto corners = accept->GetComponent<platform::UiRect>()->GetWorldCorners();
-    const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
-    input->At(world.time().frameCount() + 1).Tap(0, {c.x, c.y});
-    tapped = true;
-  }
-};
 
 // SDL can open an invisible offscreen window when there is no display; a player would see
 // nothing, so without a display server (or a driver asked for by name) the game runs headless.
@@ -222,9 +207,10 @@ int main(int argc, char** argv) {
     };
     track_screen();
 
-    AutoPlayer player;
+    std::unique_ptr<app::AutoPlayer> player;
     if (options.autoplay)
-      player.input = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+      player = std::make_unique<app::AutoPlayer>(
+          platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
     const EventSink sink = MakeEventSink(world, options.autoplay);
     if (!options.autoplay) sdl_input = dynamic_cast<platform::SdlInput*>(platform::Input::Of(world).backend());
     track_screen();
@@ -241,7 +227,7 @@ int main(int argc, char** argv) {
       const Uint64 now = SDL_GetPerformanceCounter();
       const float real = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
       last = now;
-      player.BeforeFrame(world);
+      if (player) player->BeforeFrame(world);
       world.Step(screenshot ? kScreenshotStep : std::min(real, kMaxFrame));
 
       if (screenshot && world.time().timeAsDouble() + 1e-4 >= *options.at) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/auto_player.hpp"
 #include "app/run_log.hpp"
 #include "app/runner_options.hpp"
 #include "content/content.hpp"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   }
   if (!options.data_dir.empty()) platform::Device::SetPersistentDataPath(options.data_dir);
 
+  // Line by line, so the run's own lines and the game's log (on stderr) interleave in order.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int sink = app::InstallRunLog();
   // Analytics events the game sends are kept beside its save data, one JSON object a line.
   platform::sdk::Analytics::SetEventsFile(
@@ -75,8 +78,13 @@ int main(int argc, char** argv) {
   const int frames = static_cast<int>(options.seconds / dt + 0.5f);
   bool tapped = false;
   std::string scene = world.activeSceneName();
+  app::AutoPlayer autoplayer(player);
   for (int i = 0; i < frames && !world.quitRequested(); ++i) {
-    if (options.tap_accept && !tapped) {
+    if (options.autoplay) {
+      autoplayer.BeforeFrame(world);
+      const std::string news = autoplayer.TakeNews();
+      if (!news.empty()) std::printf("[%6.2f s] %s\n", static_cast<double>(world.time().time()), news.c_str());
+    } else if (options.tap_accept && !tapped) {
       platform::SceneObject* panel = world.Find("PrivacyPanel");
       platform::SceneObject* accept = world.Find("AcceptButton");
       if (panel != nullptr && accept != nullptr) {
@@ -95,6 +103,7 @@ int main(int argc, char** argv) {
     }
   }
   platform::Device::Quit(world);
+  if (options.autoplay) std::printf("automatic player: %d levels finished\n", autoplayer.levelsFinished());
   std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());

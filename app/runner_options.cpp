@@ -29,6 +29,8 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
        }},
       Switch<RunnerOptions>("--no-tap", "leave the privacy panel alone instead of tapping Accept",
                             &RunnerOptions::tap_accept, false),
+      Switch<RunnerOptions>("--autoplay", "play the game with the automatic player: launch, steer to each finish, "
+                            "take no-thanks, open the chests", &RunnerOptions::autoplay),
       Switch<RunnerOptions>("--verbose", "also print the save record as JSON, once, at the end of the run",
                             &RunnerOptions::verbose),
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",

@@ -13,6 +13,7 @@ struct RunnerOptions {
   float seconds = 12.0f;
   std::string data_dir;  // empty: the device's default data folder
   bool tap_accept = true;
+  bool autoplay = false;
   bool verbose = false;
   bool profile = false;
   bool help = false;

@@ -18,6 +18,9 @@ namespace content {
 
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kGameScene = "Game";
+// The game scene's level list holds the pin-ball stage's entry at this index, in place of the
+// course with that index.
+inline constexpr int kPinBallLevel = 4;
 // The links panel template: instantiate it under a canvas (or any UI element) of a menu.
 inline constexpr const char* kLinksPanel = "LinksPanel";
 

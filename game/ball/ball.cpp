@@ -12,6 +12,9 @@ namespace {
 
 constexpr float kLaunchImpulse = 10.0f;
 constexpr float kTurnRate = 20.0f;  // facing slerp per second of game time
+// A resting ball drifts by solver noise (some 1e-5 m/s) in any direction; below this it has no
+// direction of travel, so the launch still pushes along the spawn point's facing.
+constexpr float kMinTravelSpeed = 0.05f;
 
 // Spinning faster earns more of the push; pushing against the travel always gets 0.85 so the
 // player can brake.
@@ -63,7 +66,7 @@ void Ball::Jump(bool& jump) {
 
 void Ball::OnFrame() {
   const platform::Vec3 velocity = m_Rigidbody->velocity();
-  if (platform::math::Normalize(velocity) == platform::Vec3(0.0f)) return;
+  if (platform::math::Magnitude(velocity) < kMinTravelSpeed) return;
   const float yaw = glm::degrees(std::atan2(velocity.x, velocity.z));
   const platform::Quat target = platform::math::Euler(0.0f, yaw, 0.0f);
   const float t = platform::math::Clamp01(kTurnRate * world().time().deltaTime());

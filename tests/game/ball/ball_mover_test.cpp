@@ -206,7 +206,9 @@ TEST(BallFacingTest, TheMeshTurnsTowardTravelAtTwentyPerSecondAndKeepsItsFacingA
   world.StepFor(1.0f, kFrame);
   EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));
 
-  for (Vec3 still : {Vec3(0), Vec3(0, 0, -1e-6f)}) {  // a crawl below the normalising cut counts as rest
+  // A resting ball's solver drift is no direction of travel: the next launch must still go
+  // where the ball faces.
+  for (Vec3 still : {Vec3(0), Vec3(0, 0, -1e-6f), Vec3(3e-5f, 0, -1e-5f), Vec3(-0.03f, 0, 0)}) {
     rig.body->SetVelocity(still);
     world.StepFor(0.2f, kFrame);
     EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/auto_player.hpp"
+#include "content/content.hpp"
+#include "game/state/save_data.hpp"
+#include "platform/core/log.hpp"
+#include "platform/device/temp_data_dir.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace {
+
+using platform::SceneObject;
+
+// The game scene as the boot leaves it, in a data folder of its own, with a scripted finger.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::RegisterAll();
+    input = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+    world.RunLoadHooks();
+    world.LoadScene(content::kGameScene);
+    world.StepFor(0.2f);
+  }
+  SceneObject& Shown(const char* name) {
+    SceneObject* o = world.Find(name);
+    if (o == nullptr) throw std::runtime_error(std::string(name) + " is not shown");
+    return *o;
+  }
+  void Tap(const char* name) {
+    const auto corners = Shown(name).GetComponent<platform::UiRect>()->GetWorldCorners();
+    const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
+    input->At(world.time().frameCount() + 1).Tap(0, {c.x, c.y});
+    world.StepFor(0.1f);
+  }
+  platform::Vec3 BallAt() { return world.FindWithTag("Player")->transform().position(); }
+
+  platform::TempDataDir data;
+  platform::World world;
+  platform::ScriptedInput* input = nullptr;
+};
+
+// A restart hides the menu; the launch control is beside it, so the player can still launch.
+TEST_F(GameSceneTest, AfterPauseAndRestartTheLaunchControlStillLaunchesAndTheBallRolls) {
+  Tap("PlayButton");
+  world.StepFor(1.0f);
+  ASSERT_NE(world.Find("GamePlayPanel"), nullptr);
+  Tap("PauseButton");
+  Tap("RestartButton");
+  world.StepFor(1.0f);
+  EXPECT_EQ(world.Find("MenuPanel"), nullptr);
+  EXPECT_EQ(world.Find("GamePlayPanel"), nullptr);
+  const platform::Vec3 start = BallAt();
+  Tap("PlayButton");
+  world.StepFor(1.0f);
+  EXPECT_EQ(world.Find("PlayButton"), nullptr);  // hidden once launched
+  EXPECT_NE(world.Find("GamePlayPanel"), nullptr);
+  EXPECT_GT(BallAt().z - start.z, 3.0f);
+}
+
+// Every button and slider of every screen, shown or not, calls an operation its target has.
+TEST_F(GameSceneTest, EveryWiredControlNamesAnOperationOfItsTarget) {
+  auto check = [](const platform::WiredEvent& event, const std::string& control) {
+    for (const platform::WiredCall& call : event.calls()) {
+      if (call.callable) continue;
+      ASSERT_TRUE(call.target) << control;
+      if (dynamic_cast<SceneObject*>(call.target.get()) != nullptr) {
+        EXPECT_EQ(call.operation, "SetActive") << control;
+        continue;
+      }
+      const auto* behaviour = dynamic_cast<platform::Behaviour*>(call.target.get());
+      ASSERT_NE(behaviour, nullptr) << control;
+      const platform::MethodTable* methods = behaviour->Methods();
+      EXPECT_TRUE(methods != nullptr && methods->Find(call.operation) != nullptr)
+          << control << " calls " << call.operation;
+    }
+  };
+  int controls = 0;
+  for (platform::Button* b : world.FindObjectsOfType<platform::Button>(true)) {
+    EXPECT_GT(b->onClick.size(), 0u) << b->gameObject().name;
+    check(b->onClick, b->gameObject().name);
+    ++controls;
+  }
+  for (platform::Slider* s : world.FindObjectsOfType<platform::Slider>(true)) {
+    check(s->onValueChanged, s->gameObject().name);
+    ++controls;
+  }
+  EXPECT_GT(controls, 20);
+}
+
+// The automatic player, from a fresh save: launch, steer to the finish, no-thanks; the level
+// index advances and the coins picked up are credited.
+TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredited) {
+  app::AutoPlayer player(*input);
+  for (int i = 0; i < 90 * 50 && SaveData::Instance->coins == 0; ++i) {
+    player.BeforeFrame(world);
+    world.Step(world.time().fixedDeltaTime());
+  }
+  EXPECT_EQ(player.levelsFinished(), 1);
+  EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 1);
+  EXPECT_GT(SaveData::Instance->coins, 0);
+}
+
+}  // namespace

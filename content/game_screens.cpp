@@ -242,6 +242,18 @@ void Exit(Transform& canvas, SceneObject& menu) {
   open.GetComponent<platform::Image>()->color = kGrey;
 }
 
+// The links panel (rate, share, privacy, more games, social, a house ad) over the menu.
+void Links(Transform& canvas, SceneObject& menu) {
+  SceneObject& panel = BuildLinksPanel(canvas);
+  panel.SetActive(false);
+  SceneObject& open =
+      WireButton(menu.transform(), "LinksButton", "More", Vec2(0), Vec2(250, 110), panel, "SetActive", true);
+  Pin(open, Vec2(1, 0.5f), Vec2(-30, 400));
+  SceneObject& close = WireButton(panel.transform(), "LinksCloseButton", "Close", Vec2(0, -690), Vec2(400, 120),
+                                  panel, "SetActive", false);
+  close.GetComponent<platform::Image>()->color = kGrey;
+}
+
 }  // namespace screens
 
 using platform::Color;
@@ -288,6 +300,7 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
   ShopManager& shop = BuildShopPanel(root);
   SceneObject& shopButton = BuildShopButton(ui.menuPanel->transform(), shop, Vec2(0));
   Pin(shopButton, Vec2(0, 0.5f), Vec2(30, 400));
+  screens::Links(root, *ui.menuPanel);
   screens::Pause(root, ui);
   screens::SettingsPanel(root, ui);
 

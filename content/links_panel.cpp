@@ -1,12 +1,17 @@
 // The links panel: the rate, share, privacy, more-games and social buttons and a rotating
 // house-ad icon, for the game's menu or settings to place. Also the house-ad entries.
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ads/offline_icon_ad.hpp"
 #include "ads/social_sharing.hpp"
 #include "content/content.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/ui_rect.hpp"
 
@@ -16,11 +21,50 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 
-// The icons are our own: named sprites of 192 px that the renderer draws from their names.
+constexpr int kIconSize = 192;
+
+// A rounded tile in `back` with an emblem where `inside(x, y)` holds (x, y in 0..1, y up).
+std::shared_ptr<platform::Texture2D> PaintIcon(const std::string& path, platform::Color32 back,
+                                               platform::Color32 front, const std::function<bool(float, float)>& inside) {
+  return platform::textures::Cached(path, [&] {
+    auto t = std::make_shared<platform::Texture2D>(kIconSize, kIconSize, platform::Color32{0, 0, 0, 0});
+    const float r = 36.0f;  // corner radius in pixels
+    for (int y = 0; y < kIconSize; ++y)
+      for (int x = 0; x < kIconSize; ++x) {
+        const float cx = std::clamp(static_cast<float>(x) + 0.5f, r, kIconSize - r);
+        const float cy = std::clamp(static_cast<float>(y) + 0.5f, r, kIconSize - r);
+        if (std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) > r) continue;
+        const float u = (static_cast<float>(x) + 0.5f) / kIconSize, v = (static_cast<float>(y) + 0.5f) / kIconSize;
+        t->SetPixel(x, y, inside(u, v) ? front : back);
+      }
+    t->name = path;
+    t->Apply();
+    return t;
+  });
+}
+
+// The icons are our own, painted here; a sprite draws the texture of its name.
 std::shared_ptr<platform::Sprite> Icon(const char* name) {
   const std::string path = std::string("HouseAds/") + name;
   if (auto found = platform::Resources::Load<platform::Sprite>(path)) return found;
-  auto sprite = std::make_shared<platform::Sprite>(path, Vec2(192, 192));
+  const std::string which = name;
+  if (which == "MarbleDash") {  // a marble on a track
+    PaintIcon(path, {60, 120, 230, 255}, {255, 210, 60, 255}, [](float u, float v) {
+      return std::hypot(u - 0.5f, v - 0.58f) < 0.22f || (v > 0.2f && v < 0.28f && u > 0.15f && u < 0.85f);
+    });
+  } else if (which == "TinyTowers") {  // three stacked blocks
+    PaintIcon(path, {240, 110, 80, 255}, {255, 245, 230, 255}, [](float u, float v) {
+      return (v > 0.18f && v < 0.38f && u > 0.22f && u < 0.78f) || (v > 0.42f && v < 0.62f && u > 0.3f && u < 0.7f) ||
+             (v > 0.66f && v < 0.84f && u > 0.38f && u < 0.62f);
+    });
+  } else {  // a paper boat on the water
+    PaintIcon(path, {40, 170, 190, 255}, {250, 250, 250, 255}, [](float u, float v) {
+      const bool hull = v > 0.3f && v < 0.45f && std::abs(u - 0.5f) < 0.35f - (0.45f - v);
+      const bool sail = v >= 0.45f && v < 0.8f && u > 0.5f - (0.8f - v) * 0.8f && u < 0.52f;
+      return hull || sail;
+    });
+  }
+  auto sprite = std::make_shared<platform::Sprite>(path, Vec2(kIconSize, kIconSize));
   platform::Resources::Add(path, sprite);
   return sprite;
 }

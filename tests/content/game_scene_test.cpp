@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "app/auto_player.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
+#include "game/ui/ui_controller.hpp"
+#include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
+#include "platform/sdk/analytics.hpp"
+#include "platform/sdk/review.hpp"
+#include "platform/sdk/test_ad_screen.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -105,6 +111,29 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredi
   EXPECT_EQ(player.levelsFinished(), 1);
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 1);
   EXPECT_GT(SaveData::Instance->coins, 0);
+  // The services live in the persistent ads template: the completion reached analytics, and
+  // reaching index 1 opened the review flow once.
+  const auto& events = platform::sdk::Analytics::events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "lvl_comp_0"), 1);
+  EXPECT_EQ(platform::sdk::ReviewManager::requests(), 1);
+}
+
+// A skip paid by a rewarded test ad moves the ball on and reaches analytics.
+TEST_F(GameSceneTest, ASkipPaidByAVideoIsSentToAnalytics) {
+  world.StepFor(6.0f);  // the networks have loaded their first ads, analytics is ready
+  Tap("PlayButton");
+  world.StepFor(1.0f);
+  platform::Require(UIController::Instance).GetDamage();
+  world.StepFor(0.5f);
+  Tap("SkipButton");
+  auto& ads = platform::sdk::TestAdScreen::Of(world);
+  for (int i = 0; i < 200 && !ads.fullScreenShowing(); ++i) world.Step(0.02f);
+  ASSERT_TRUE(ads.fullScreenShowing());
+  world.StepFor(platform::sdk::TestAdScreen::kRewardedCountdown + 0.5f);
+  ads.Close();
+  world.StepFor(1.0f);
+  const auto& events = platform::sdk::Analytics::events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "lvl_skip_dur_0"), 1);
 }
 
 }  // namespace

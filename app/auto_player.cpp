@@ -87,15 +87,18 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
     SceneObject* button = world.Find(name);
     if (bonus && std::string_view(name) == "PlayButton") continue;
     if (!Tappable(button)) {
-      last_tap_.erase(name);  // hidden again: the next showing may be tapped
-      seen_.erase(name);
+      // Hidden again: the next showing may be tapped.
+      if (auto it = last_tap_.find(name); it != last_tap_.end()) last_tap_.erase(it);
+      if (auto it = seen_.find(name); it != seen_.end()) seen_.erase(it);
       continue;
     }
     if (covered) return false;
     const Vec2 at = Centre(*button);
     if (!Reaches(world, *button, at)) continue;  // under another screen: the player cannot see it
     // A player looks before tapping.
-    const double seen = seen_.emplace(name, now).first->second;
+    auto shown = seen_.find(name);
+    if (shown == seen_.end()) shown = seen_.emplace(name, now).first;
+    const double seen = shown->second;
     if (now - seen < kReaction) return false;
     // A tap that did nothing is tried again after a while.
     auto last = last_tap_.find(name);
@@ -156,8 +159,8 @@ void AutoPlayer::Steer(platform::World& world, std::int64_t frame) {
   // A respawn puts the ball back: start the search over when it jumps.
   if (math::Magnitude(velocity) > 40.0f) segment_ = 0;
 
-  std::vector<Vec3> path;
-  path.reserve(local.size());
+  std::vector<Vec3>& path = path_;
+  path.clear();
   for (const Vec3& p : local) path.push_back(level->transform().TransformPoint(p));
 
   // The nearest point of the centre line, searching forward from the segment in play.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/world.hpp"
 #include "platform/input/scripted_input.hpp"
@@ -32,8 +33,10 @@ class AutoPlayer {
   void Lift(std::int64_t frame);
 
   platform::ScriptedInput& input_;
-  std::map<std::string, double> last_tap_;  // button name -> game time of its last tap
-  std::map<std::string, double> seen_;      // button name -> game time it came into view
+  // Looked up by the names' literals every frame, without making strings of them.
+  std::map<std::string, double, std::less<>> last_tap_;  // button name -> game time of its last tap
+  std::map<std::string, double, std::less<>> seen_;      // button name -> game time it came into view
+  std::vector<platform::Vec3> path_;                     // the course's centre line in the world
   bool finger_down_ = false;
   double stroke_start_ = 0.0;
   platform::Vec2 anchor_{0.0f};

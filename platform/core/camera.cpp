@@ -10,6 +10,11 @@
 namespace platform {
 
 Camera* Camera::main(World& world) {
+  // Asked every frame: the first tagged object usually has it, so look there before listing all.
+  if (SceneObject* first = world.FindWithTag("MainCamera"))
+    for (const auto& c : first->components())
+      if (auto* camera = dynamic_cast<Camera*>(c.get()); camera != nullptr && camera->isActiveAndEnabled())
+        return camera;
   for (SceneObject* o : world.FindObjectsWithTag("MainCamera")) {
     for (Camera* c : o->GetComponents<Camera>())
       if (c->isActiveAndEnabled()) return c;

@@ -165,11 +165,18 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, include_inactive);
+    return out;
+  }
+  // Into a caller's buffer, so a per-frame search allocates nothing once the buffer has grown.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool include_inactive = false) const {
+    out.clear();
     for (const auto& o : objects_) {
       if (!o || (!include_inactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    return out;
   }
   // Active objects only, in creation order.
   SceneObject* FindWithTag(std::string_view tag) const;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/camera.hpp"
+#include "platform/core/small_sort.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
@@ -113,11 +114,10 @@ void Renderer::Render() {
   stats_ = {};
   stats_.renderersSeen = static_cast<int>(renderers_.items.size());
 
-  cameras_.clear();
-  for (Camera* c : world().FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) cameras_.push_back(c);
+  world().FindObjectsOfType(cameras_);
+  std::erase_if(cameras_, [](const Camera* c) { return !c->isActiveAndEnabled(); });
   // Cameras drawing into textures first, so screen cameras can show what they drew.
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  StableSortSmall(cameras_, [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     return ta != tb ? ta : a->depth < b->depth;
   });
@@ -173,9 +173,14 @@ void Renderer::CollectView(const ViewParams& view, CameraPass& out) {
 }
 
 void Renderer::BatchCasters(CameraPass& out) {
-  // Depth alone: the material does not matter, so one batch per mesh.
-  std::stable_sort(out.casters.begin(), out.casters.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  // Depth alone: the material does not matter, so one batch per mesh. The index breaks ties
+  // (registration order, as a stable sort would keep it) without a stable sort's buffer.
+  keys_.clear();
+  for (std::uint32_t i = 0; i < out.casters.size(); ++i) keys_.emplace_back(out.casters[i].mesh->id(), i);
+  std::sort(keys_.begin(), keys_.end());
+  sorted_.clear();
+  for (const auto& k : keys_) sorted_.push_back(out.casters[k.second]);
+  out.casters.swap(sorted_);
   for (std::uint32_t i = 0; i < out.casters.size(); ++i) {
     const DrawItem& it = out.casters[i];
     if (out.casterBatches.empty() || out.casterBatches.back().mesh != it.mesh)
@@ -221,8 +226,9 @@ void Renderer::SortAndBatch(CameraPass& out) {
   const std::size_t opaque = keys_.size();
   for (std::uint32_t i = 0; i < out.items.size(); ++i)
     if (out.items[i].material->transparent()) keys_.emplace_back(0, i);
-  std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(opaque), keys_.end(), [&](const auto& a, const auto& b) {
-    return out.items[a.second].viewDepth > out.items[b.second].viewDepth;
+  std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(opaque), keys_.end(), [&](const auto& a, const auto& b) {
+    const float da = out.items[a.second].viewDepth, db = out.items[b.second].viewDepth;
+    return da != db ? da > db : a.second < b.second;
   });
 
   sorted_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.hpp"
+#include "platform/core/small_sort.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
@@ -54,11 +55,9 @@ void CollectGraphics(const SceneObject& o, std::vector<Graphic*>& out) {
 
 void UiSystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
   out.clear();
-  canvases_.clear();
-  for (Canvas* c : world().FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases_.push_back(c);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  world().FindObjectsOfType(canvases_);
+  std::erase_if(canvases_, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+  StableSortSmall(canvases_, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* c : canvases_) CollectGraphics(c->gameObject(), out);
 }
 
@@ -74,9 +73,16 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screen) const {
   return hits;
 }
 
+// The top hit of RaycastAll, without building the list: players' taps and the pointer ask every frame.
 Graphic* UiSystem::Raycast(Vec2 screen) const {
-  const std::vector<Graphic*> hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front();
+  GraphicsInDrawOrder(drawn_);
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    const UiRect* r = g->rectTransform();
+    if (r != nullptr && r->ContainsScreenPoint(screen)) return g;
+  }
+  return nullptr;
 }
 
 void UiSystem::SampleInput() {

@@ -65,6 +65,7 @@ class UiSystem final : public WorldService {
   Ref<Object> drag_handler_;
   Ref<Object> up_handler_;
   mutable std::vector<Canvas*> canvases_;  // scratch for the draw-order walk
+  mutable std::vector<Graphic*> drawn_;    // scratch for Raycast
   int screen_w_ = 0;
   int screen_h_ = 0;
 };

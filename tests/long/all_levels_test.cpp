@@ -7,7 +7,9 @@
 #include "app/auto_player.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
+#include "game/ball/ball_spawn_controller.hpp"
 #include "game/state/save_data.hpp"
+#include "game/ui/ui_controller.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
@@ -58,5 +60,34 @@ INSTANTIATE_TEST_SUITE_P(Courses, AllLevelsTest, ::testing::ValuesIn(Courses()),
                          [](const ::testing::TestParamInfo<int>& course) {
                            return "Level" + std::string(course.param < 9 ? "0" : "") + std::to_string(course.param + 1);
                          });
+
+// Steered off the side on purpose on a course without rails, the ball drops into the fail zone:
+// one life goes and the ball is back on its respawn point.
+TEST(SteerOffTest, TheAutomaticPlayerLosesOneLifeInTheFailZoneAndTheBallIsRespawned) {
+  platform::TempDataDir data;
+  content::RegisterAll();
+  platform::World world;
+  app::AutoPlayer player(platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
+  world.RunLoadHooks();
+  SaveData::Instance->lastSelectedLevel = 10;  // the first course without rails
+  world.LoadScene(content::kGameScene);
+  player.steerOff = true;
+
+  const float dt = world.time().fixedDeltaTime();
+  // A checkpoint passed on the way gives a life: compare with the frame before.
+  int lives = -1;
+  while (world.time().timeAsDouble() < 60.0) {
+    lives = UIController::Instance->currentHealth;
+    player.BeforeFrame(world);
+    world.Step(dt);
+    if (UIController::Instance->currentHealth != lives) break;
+  }
+  ASSERT_EQ(UIController::Instance->currentHealth, lives - 1)
+      << "no life lost after " << world.time().timeAsDouble() << " s";
+  world.StepFor(0.1f);
+  const platform::Vec3 ball = world.FindWithTag("Player")->transform().position();
+  EXPECT_LT(platform::math::Distance(ball, BallSpawnController::Instance->lastSpawnPoint->position()), 1.0f);
+  EXPECT_EQ(player.levelsFinished(), 0);
+}
 
 }  // namespace

@@ -163,37 +163,38 @@ struct Grid {
   float top;  // y of the first row's centre, from the page's centre
 };
 
-struct CardSpec {
+// What one card shows and does: its offer, picture, tap handler and item kind.
+struct CardEntry {
   const ShopOffer& offer;
   std::shared_ptr<Sprite> picture;
   const char* tap;
   ShopItemType type;
 };
 
-ItemCard& BuildCard(Transform& page, const Sprites& s, const Grid& g, int index, const CardSpec& spec,
+ItemCard& BuildCard(Transform& page, const Sprites& s, const Grid& g, int index, const CardEntry& entry,
                     ShopManager& shop) {
   const int column = index % g.columns, row = index / g.columns;
   const float gap = 30.0f;
   const float x = (static_cast<float>(column) - static_cast<float>(g.columns - 1) * 0.5f) * (g.card.x + gap);
   const float y = g.top - static_cast<float>(row) * (g.card.y + gap);
-  SceneObject& o = Ui(page, "Card " + spec.offer.name, Vec2(x, y), g.card);
+  SceneObject& o = Ui(page, "Card " + entry.offer.name, Vec2(x, y), g.card);
   platform::Image& face = o.AddComponent<platform::Image>();
   face.sprite = s.owned;
   face.type = platform::Image::Type::Sliced;
   platform::Button& button = o.AddComponent<platform::Button>();
   button.targetGraphic = face;
-  button.onClick.AddCall(shop, spec.tap, index);
+  button.onClick.AddCall(shop, entry.tap, index);
   ItemCard& card = o.AddComponent<ItemCard>();
   card.cardImage = face;
-  card.itemType = spec.type;
-  card.price = spec.offer.price;
-  card.videosToUnlock = spec.offer.videosToUnlock;
+  card.itemType = entry.type;
+  card.price = entry.offer.price;
+  card.videosToUnlock = entry.offer.videosToUnlock;
 
   Transform& t = o.transform();
   const float pictureY = g.card.y * 0.5f - 24.0f - g.picture * 0.5f;
   const float bandY = -g.card.y * 0.5f + 58.0f;
-  Picture(t, "Picture", Vec2(0, pictureY), Vec2(g.picture), spec.picture);
-  Caption(t, "Name", spec.offer.name, 40, Vec2(0, bandY), Vec2(g.card.x - 20, 70), kInk);
+  Picture(t, "Picture", Vec2(0, pictureY), Vec2(g.picture), entry.picture);
+  Caption(t, "Name", entry.offer.name, 40, Vec2(0, bandY), Vec2(g.card.x - 20, 70), kInk);
 
   // The lock: a veil over the picture with a padlock, and the price and videos over the name.
   SceneObject& lock = Ui(t, "Lock", Vec2(0), g.card);
@@ -204,13 +205,13 @@ ItemCard& BuildCard(Transform& page, const Sprites& s, const Grid& g, int index,
   const float coinX = -bandW * 0.5f + 30.0f, videoX = bandW * 0.11f + 8.0f;
   const float priceW = videoX - 24.0f - (coinX + 26.0f);
   Picture(lock.transform(), "CoinIcon", Vec2(coinX, bandY), Vec2(42), s.coin);
-  card.ballPriceText = Caption(lock.transform(), "Price", std::to_string(spec.offer.price), 34,
+  card.ballPriceText = Caption(lock.transform(), "Price", std::to_string(entry.offer.price), 34,
                                Vec2(coinX + 26.0f + priceW * 0.5f, bandY), Vec2(priceW, 60), Color::White(),
                                platform::TextAnchor::MiddleLeft)
                            .GetComponent<platform::Text>();
   Picture(lock.transform(), "VideoIcon", Vec2(videoX, bandY), Vec2(42), s.video);
   card.videoCountText =
-      Caption(lock.transform(), "Videos", std::to_string(spec.offer.videosToUnlock), 34, Vec2(videoX + 56.0f, bandY),
+      Caption(lock.transform(), "Videos", std::to_string(entry.offer.videosToUnlock), 34, Vec2(videoX + 56.0f, bandY),
               Vec2(60, 60), Color::White(), platform::TextAnchor::MiddleLeft)
           .GetComponent<platform::Text>();
   card.lockImage = lock;

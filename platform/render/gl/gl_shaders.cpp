@@ -114,8 +114,8 @@ void main() {
   float shadow = Shadow(n);
   vec3 v = normalize(u_eye - v_world);
   vec3 h = normalize(v - u_lightDir);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.12 * ndl * shadow;
-  vec3 c = albedo.rgb * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * spec;
+  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.12 * ndl * shadow;
+  vec3 c = albedo.rgb * (u_ambient + u_lightColor * ndl * shadow) + u_lightColor * specular;
   o_color = vec4(ApplyFog(c), albedo.a);
 }
 )";

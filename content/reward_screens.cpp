@@ -174,8 +174,10 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   body.SetFreezePosition(true);
   body.SetAngularDrag(0.2f);
   Icon(disc.transform(), "Hub", Color::White(), Vec2(0), Vec2(90, 90));
-  SceneObject& dot = Icon(disc.transform(), "Pointer", Color{0.1f, 0.1f, 0.15f, 1}, Vec2(0, 200), Vec2(54, 54));
+  // Between the hub and the prize labels, so it never covers a label.
+  SceneObject& dot = Icon(disc.transform(), "Pointer", Color{0.1f, 0.1f, 0.15f, 1}, Vec2(0, 118), Vec2(50, 50));
   auto& pointer = needle.AddComponent<WheelPointer>();
+  pointer.radius = 118.0f;
   pointer.needle = needle.transform();
   pointer.dot = *dot.GetComponent<platform::UiRect>();
 

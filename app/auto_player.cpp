@@ -278,13 +278,14 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
       continue;
     }
     if (covered) return false;
+    // A tap that did nothing is tried again after a while. (A tapped button was seen long
+    // enough already, so whether it can be seen now changes nothing until then.)
+    if (last_tap_[i] && now - *last_tap_[i] < kTapAgain) continue;
     const Vec2 at = Centre(*button);
     if (!Reaches(world, *button, at)) continue;  // under another screen: the player cannot see it
     // A player looks before tapping.
     if (!seen_[i]) seen_[i] = now;
     if (now - *seen_[i] < kReaction) return false;
-    // A tap that did nothing is tried again after a while.
-    if (last_tap_[i] && now - *last_tap_[i] < kTapAgain) continue;
     Tap(frame, at);
     last_tap_[i] = now;
     const int level = std::string_view(name) == "PlayButton" ? LevelOnScreen() : -1;

@@ -1,10 +1,14 @@
 #include "app/auto_player.hpp"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/visit_screens.hpp"
 #include "content/levels.hpp"
 #include "game/state/level_spawner.hpp"
 #include "platform/core/camera.hpp"
@@ -35,6 +39,41 @@ constexpr const char* kButtons[] = {
     "Chest3",      "NoThanksButton", "ReviveNoThanksButton", "DropButton", "PlayButton",
 };
 
+// What the player keeps an eye on besides the buttons.
+enum : std::size_t {
+  kFader = std::size(kButtons),
+  kPinBallStage,
+  kCompletePanel,
+  kGamePlayPanel,
+  kLevelLabel,
+  kAdLayer,
+  kVisitButton,  // the visited screen's menu button and its panel
+  kVisitPanel,
+  kBall,    // by tag
+  kCamera,  // by tag
+  kWatches,
+};
+
+// The screens a visit opens: the menu button, the panel it shows and the panel's close button.
+struct Screen {
+  std::string_view name;
+  const char* button;
+  const char* panel;
+  const char* close;  // a path under the panel
+};
+constexpr Screen kScreens[] = {
+    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton"},
+    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton"},
+    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton"},
+};
+static_assert([] {
+  if (std::size(kScreens) != std::size(kVisitScreens)) return false;
+  for (std::size_t i = 0; i < std::size(kScreens); ++i)
+    if (kScreens[i].name != kVisitScreens[i]) return false;
+  return true;
+}(), "every screen the flag names has its objects");
+constexpr double kVisitStay = 3.0;  // seconds a visited screen is looked at
+
 bool Tappable(const SceneObject* o) {
   if (o == nullptr || !o->activeInHierarchy()) return false;
   const auto* button = o->GetComponent<platform::Button>();
@@ -55,17 +94,96 @@ Vec2 Centre(const SceneObject& o) {
   return {c.x, c.y};
 }
 
-// "LEVEL 07" on the play display reads as index 6; -1 when there is no number.
-int LevelOnScreen(const platform::World& world) {
-  const SceneObject* label = world.Find("LevelLabel");
-  const auto* text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
-  if (text == nullptr) return -1;
-  int number = 0;
-  if (std::sscanf(text->text.c_str(), "LEVEL %d", &number) != 1) return -1;
-  return number - 1;
+}  // namespace
+
+AutoPlayer::AutoPlayer(platform::ScriptedInput& input)
+    : input_(input), watches_(kWatches), last_tap_(std::size(kButtons)), seen_(std::size(kButtons)) {
+  for (std::size_t i = 0; i < std::size(kButtons); ++i) watches_[i].key = kButtons[i];
+  watches_[kFader].key = "Fader";
+  watches_[kPinBallStage].key = "PinBallStage";
+  watches_[kCompletePanel].key = "CompletePanel";
+  watches_[kGamePlayPanel].key = "GamePlayPanel";
+  watches_[kLevelLabel].key = "LevelLabel";
+  watches_[kAdLayer].key = "TestAds";
+  watches_[kBall] = {"Player", true, {}};
+  watches_[kCamera] = {"MainCamera", true, {}};
 }
 
-}  // namespace
+bool AutoPlayer::Visit(std::string_view screen) {
+  for (std::size_t i = 0; i < std::size(kScreens); ++i) {
+    if (kScreens[i].name != screen) continue;
+    visit_ = static_cast<int>(i);
+    visit_step_ = VisitStep::Menu;
+    visit_seen_.reset();
+    watches_[kVisitButton].key = kScreens[i].button;
+    watches_[kVisitPanel].key = kScreens[i].panel;
+    scene_loads_ = -1;  // look again, for the new names
+    return true;
+  }
+  return false;
+}
+
+// The screens are built with their scene, so a scene load is when to look again; the ad layer
+// is made the first time an ad shows and is looked for until then.
+void AutoPlayer::Refresh(platform::World& world) {
+  bool stale = world.sceneLoadCount() != scene_loads_;
+  for (const Watch& w : watches_)
+    for (const auto& o : w.objects) stale = stale || o.IsMissing();
+  if (!stale && watches_[kAdLayer].objects.empty()) stale = world.Find(watches_[kAdLayer].key) != nullptr;
+  if (!stale) return;
+  scene_loads_ = world.sceneLoadCount();
+  for (Watch& w : watches_) w.objects.clear();
+  world.FindObjectsOfType(scan_, true);  // every object once, oldest first
+  for (const platform::Transform* t : scan_) {
+    SceneObject& o = t->gameObject();
+    for (Watch& w : watches_)
+      if (!w.key.empty() && (w.tag ? o.tag : o.name) == w.key) w.objects.emplace_back(o);
+  }
+}
+
+SceneObject* AutoPlayer::Shown(std::size_t watch) const {
+  const Watch& w = watches_[watch];
+  for (const auto& ref : w.objects) {
+    SceneObject* o = ref.get();
+    if (o != nullptr && o->activeInHierarchy() && (w.tag ? o->tag : o->name) == w.key) return o;
+  }
+  return nullptr;
+}
+
+// The first live camera on an object tagged as the main one.
+platform::Camera* AutoPlayer::MainCamera() const {
+  const Watch& w = watches_[kCamera];
+  for (const auto& ref : w.objects) {
+    SceneObject* o = ref.get();
+    if (o == nullptr || !o->activeInHierarchy() || o->tag != w.key) continue;
+    for (const auto& c : o->components())
+      if (auto* camera = dynamic_cast<platform::Camera*>(c.get()); camera != nullptr && camera->isActiveAndEnabled())
+        return camera;
+  }
+  return nullptr;
+}
+
+// "LEVEL 07" on the play display reads as index 6; -1 when there is no number.
+int AutoPlayer::LevelOnScreen() {
+  const SceneObject* label = Shown(kLevelLabel);
+  const auto* text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
+  if (text == nullptr) return -1;
+  if (text->text != label_text_) {
+    label_text_ = text->text;
+    int number = 0;
+    label_level_ = std::sscanf(label_text_.c_str(), "LEVEL %d", &number) == 1 ? number - 1 : -1;
+  }
+  return label_level_;
+}
+
+void AutoPlayer::Tell(const char* format, ...) {
+  char line[200];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  news_.assign(line);
+}
 
 std::string AutoPlayer::TakeNews() { return std::exchange(news_, {}); }
 
@@ -75,61 +193,126 @@ void AutoPlayer::Lift(std::int64_t frame) {
   finger_down_ = false;
 }
 
+void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {
+  Lift(frame);
+  input_.At(frame + 1).Tap(0, at);
+}
+
+// The visit, while it runs: nothing when the menu is not up yet, else whether a tap was made.
+std::optional<bool> AutoPlayer::VisitScreen(platform::World& world, std::int64_t frame) {
+  const Screen& screen = kScreens[static_cast<std::size_t>(visit_)];
+  const double now = world.time().timeAsDouble();
+  if (visit_step_ == VisitStep::Menu) {
+    SceneObject* open = Shown(kVisitButton);
+    if (!Tappable(open)) {
+      visit_seen_.reset();
+      return std::nullopt;
+    }
+    const Vec2 at = Centre(*open);
+    if (!Reaches(world, *open, at)) return std::nullopt;
+    if (!visit_seen_) visit_seen_ = now;
+    if (now - *visit_seen_ < kReaction) return false;
+    Tap(frame, at);
+    visit_step_ = VisitStep::Open;
+    visit_seen_.reset();
+    visit_tapped_ = now;
+    Tell("visiting the %.*s: tapping %s at (%.0f, %.0f)", static_cast<int>(screen.name.size()), screen.name.data(),
+         screen.button, static_cast<double>(at.x), static_cast<double>(at.y));
+    return true;
+  }
+  SceneObject* panel = Shown(kVisitPanel);
+  if (visit_step_ == VisitStep::Closing && panel == nullptr) {
+    visit_step_ = VisitStep::Done;
+    Tell("%s closed", screen.panel);
+    return std::nullopt;
+  }
+  if (panel == nullptr) {
+    // The tap did nothing: the menu button is tried again after a while.
+    if (now - visit_tapped_ >= kTapAgain) visit_step_ = VisitStep::Menu;
+    return false;
+  }
+  if (visit_step_ == VisitStep::Closing) {
+    if (now - visit_tapped_ >= kTapAgain) visit_step_ = VisitStep::Open;
+    return false;
+  }
+  if (!visit_seen_) {
+    visit_seen_ = now;
+    Tell("%s shown", screen.panel);
+  }
+  if (now - *visit_seen_ < kVisitStay) return false;
+  platform::Transform* close = panel->transform().Find(screen.close);
+  if (close == nullptr || !Tappable(&close->gameObject())) {
+    visit_step_ = VisitStep::Done;  // no way to close it: it stays open
+    return std::nullopt;
+  }
+  const Vec2 at = Centre(close->gameObject());
+  if (!Reaches(world, close->gameObject(), at)) return std::nullopt;  // something over it
+  Tap(frame, at);
+  visit_step_ = VisitStep::Closing;
+  visit_tapped_ = now;
+  Tell("tapping %s at (%.0f, %.0f)", close->gameObject().name.c_str(), static_cast<double>(at.x),
+       static_cast<double>(at.y));
+  return true;
+}
+
 bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
   const double now = world.time().timeAsDouble();
   // While the screen fades, a player waits for it to clear.
-  const SceneObject* fader = world.Find("Fader");
+  const SceneObject* fader = Shown(kFader);
   const auto* cover = fader != nullptr ? fader->GetComponent<platform::Image>() : nullptr;
   const bool covered = cover != nullptr && cover->enabled() && fader->activeInHierarchy();
+  if (visit_step_ != VisitStep::None && visit_step_ != VisitStep::Done) {
+    if (covered) return false;
+    if (const std::optional<bool> tapped = VisitScreen(world, frame)) return *tapped;
+  }
   // The bonus board fills the player's view while it is up: only its own buttons count then.
-  const bool bonus = world.Find("PinBallStage") != nullptr;
-  for (const char* name : kButtons) {
-    SceneObject* button = world.Find(name);
+  const bool bonus = Shown(kPinBallStage) != nullptr;
+  for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+    const char* name = kButtons[i];
+    SceneObject* button = Shown(i);
     if (bonus && std::string_view(name) == "PlayButton") continue;
     if (!Tappable(button)) {
       // Hidden again: the next showing may be tapped.
-      if (auto it = last_tap_.find(name); it != last_tap_.end()) last_tap_.erase(it);
-      if (auto it = seen_.find(name); it != seen_.end()) seen_.erase(it);
+      last_tap_[i].reset();
+      seen_[i].reset();
       continue;
     }
     if (covered) return false;
+    // A tap that did nothing is tried again after a while. (A tapped button was seen long
+    // enough already, so whether it can be seen now changes nothing until then.)
+    if (last_tap_[i] && now - *last_tap_[i] < kTapAgain) continue;
     const Vec2 at = Centre(*button);
     if (!Reaches(world, *button, at)) continue;  // under another screen: the player cannot see it
     // A player looks before tapping.
-    auto shown = seen_.find(name);
-    if (shown == seen_.end()) shown = seen_.emplace(name, now).first;
-    const double seen = shown->second;
-    if (now - seen < kReaction) return false;
-    // A tap that did nothing is tried again after a while.
-    auto last = last_tap_.find(name);
-    if (last != last_tap_.end() && now - last->second < kTapAgain) continue;
-    Lift(frame);
-    input_.At(frame + 1).Tap(0, at);
-    last_tap_[name] = now;
-    char line[160];
-    std::snprintf(line, sizeof line, "tapping %s at (%.0f, %.0f)", name, static_cast<double>(at.x),
-                  static_cast<double>(at.y));
-    news_ = line;
-    if (const int level = LevelOnScreen(world); level >= 0 && std::string_view(name) == "PlayButton")
-      news_ += std::string(" to start LEVEL ").append(std::to_string(level + 1));
+    if (!seen_[i]) seen_[i] = now;
+    if (now - *seen_[i] < kReaction) return false;
+    Tap(frame, at);
+    last_tap_[i] = now;
+    const int level = std::string_view(name) == "PlayButton" ? LevelOnScreen() : -1;
+    if (level >= 0)
+      Tell("tapping %s at (%.0f, %.0f) to start LEVEL %d", name, static_cast<double>(at.x), static_cast<double>(at.y),
+           level + 1);
+    else
+      Tell("tapping %s at (%.0f, %.0f)", name, static_cast<double>(at.x), static_cast<double>(at.y));
     return true;
   }
   return false;
 }
 
 void AutoPlayer::BeforeFrame(platform::World& world) {
+  Refresh(world);
   const std::int64_t frame = world.time().frameCount() + 1;
-  const SceneObject* complete = world.Find("CompletePanel");
+  const SceneObject* complete = Shown(kCompletePanel);
   const bool shown = complete != nullptr && complete->activeInHierarchy();
   if (shown && !complete_shown_) {
     ++levels_finished_;
-    news_ = std::string("level complete panel shown (").append(std::to_string(levels_finished_)).append(" so far)");
+    Tell("level complete panel shown (%d so far)", levels_finished_);
     complete_shown_ = true;
     return;
   }
   complete_shown_ = shown;
   if (TapButtons(world, frame)) return;
-  const SceneObject* play = world.Find("GamePlayPanel");
+  const SceneObject* play = Shown(kGamePlayPanel);
   if (play != nullptr && play->activeInHierarchy())
     Steer(world, frame);
   else
@@ -137,11 +320,11 @@ void AutoPlayer::BeforeFrame(platform::World& world) {
 }
 
 void AutoPlayer::Steer(platform::World& world, std::int64_t frame) {
-  SceneObject* ball = world.FindWithTag("Player");
-  platform::Camera* camera = platform::Camera::main(world);
+  SceneObject* ball = Shown(kBall);
+  platform::Camera* camera = MainCamera();
   LevelSpawner* spawner = LevelSpawner::Instance.get();
   SceneObject* level = spawner != nullptr ? spawner->currentLevelObject() : nullptr;
-  const int index = LevelOnScreen(world);
+  const int index = LevelOnScreen();
   if (ball == nullptr || camera == nullptr || level == nullptr || index < 0) return Lift(frame);
   const std::vector<Vec3>& local = content::LevelPath(index);
   if (local.size() < 2) return Lift(frame);
@@ -159,9 +342,16 @@ void AutoPlayer::Steer(platform::World& world, std::int64_t frame) {
   // A respawn puts the ball back: start the search over when it jumps.
   if (math::Magnitude(velocity) > 40.0f) segment_ = 0;
 
+  // The centre line in the world moves only with the level.
+  const platform::Mat4 pose = level->transform().localToWorldMatrix();
   std::vector<Vec3>& path = path_;
-  path.clear();
-  for (const Vec3& p : local) path.push_back(level->transform().TransformPoint(p));
+  if (level != path_level_ || &local != path_source_ || pose != path_pose_) {
+    path_level_ = level;
+    path_source_ = &local;
+    path_pose_ = pose;
+    path.clear();
+    for (const Vec3& p : local) path.push_back(math::TransformPoint(pose, p));
+  }
 
   // The nearest point of the centre line, searching forward from the segment in play.
   float best = 1e30f;

@@ -17,6 +17,7 @@
 
 #include "app/auto_player.hpp"
 #include "app/run_log.hpp"
+#include "app/visit_screens.hpp"
 #include "content/content.hpp"
 #include "platform/audio/audio_service.hpp"
 #include "platform/core/world.hpp"
@@ -47,6 +48,7 @@ struct Options {
   std::string dataDir;
   bool headless = false;
   bool autoplay = false;
+  std::string visit;  // a menu screen the automatic player opens before it launches
   std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
 };
 
@@ -95,6 +97,9 @@ Options Parse(int argc, char** argv) {
       o.headless = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--visit") {
+      o.visit = value(i);
+      if (!app::IsVisitScreen(o.visit)) Fail("--visit needs shop, daily or wheel, got '" + o.visit + "'");
     } else if (arg == "--camera") {
       o.camera = value(i);
       if (!content::SetGameCameraRig(o.camera)) {
@@ -104,9 +109,10 @@ Options Parse(int argc, char** argv) {
       }
     } else {
       Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --data-dir DIR, "
-           "--autoplay, --headless, --camera NAME)");
+           "--autoplay, --visit NAME, --headless, --camera NAME)");
     }
   }
+  if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");
   if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");
   if (!o.screenshot.empty() && !o.at) Fail("--screenshot needs --at");
   return o;
@@ -120,6 +126,7 @@ int RunHeadless(const char* self, const Options& o) {
   std::vector<std::string> args{path};
   if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
   if (o.autoplay) args.emplace_back("--autoplay");
+  if (!o.visit.empty()) args.insert(args.end(), {"--visit", o.visit});
   if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -208,9 +215,11 @@ int main(int argc, char** argv) {
     track_screen();
 
     std::unique_ptr<app::AutoPlayer> player;
-    if (options.autoplay)
+    if (options.autoplay) {
       player = std::make_unique<app::AutoPlayer>(
           platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
+      if (!options.visit.empty()) player->Visit(options.visit);
+    }
     const EventSink sink = MakeEventSink(world, options.autoplay);
     if (!options.autoplay) sdl_input = dynamic_cast<platform::SdlInput*>(platform::Input::Of(world).backend());
     track_screen();

@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   bool tapped = false;
   std::string scene = world.activeSceneName();
   app::AutoPlayer autoplayer(player);
+  if (!options.visit.empty()) autoplayer.Visit(options.visit);
   for (int i = 0; i < frames && !world.quitRequested(); ++i) {
     if (options.autoplay) {
       autoplayer.BeforeFrame(world);

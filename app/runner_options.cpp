@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/visit_screens.hpp"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -31,6 +33,13 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--autoplay", "play the game with the automatic player: launch, steer to each finish, "
                             "take no-thanks, open the chests", &RunnerOptions::autoplay),
+      {"--visit", "NAME", "with --autoplay, first open the NAME screen from the menu (shop, daily or wheel), look at "
+       "it for 3 s and close it",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (!IsVisitScreen(v)) return std::string("'").append(v).append("' is not shop, daily or wheel");
+         o.visit = v;
+         return std::nullopt;
+       }},
       Switch<RunnerOptions>("--verbose", "also print the save record as JSON, once, at the end of the run",
                             &RunnerOptions::verbose),
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
@@ -41,7 +50,10 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
 }
 
 Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
-  return ParseFlags(RunnerFlags(), argc, argv);
+  Parsed<RunnerOptions> parsed = ParseFlags(RunnerFlags(), argc, argv);
+  if (parsed.ok() && !parsed.options.visit.empty() && !parsed.options.autoplay)
+    parsed.error = "--visit needs --autoplay";
+  return parsed;
 }
 
 std::string RunnerHelp() {

@@ -14,6 +14,7 @@ struct RunnerOptions {
   std::string data_dir;  // empty: the device's default data folder
   bool tap_accept = true;
   bool autoplay = false;
+  std::string visit;  // a screen the automatic player opens from the menu first; empty: none
   bool verbose = false;
   bool profile = false;
   bool help = false;

@@ -236,7 +236,8 @@ ShopManager& BuildShopPanel(Transform& canvas) {
 
   SceneObject& panel = Panel(root.transform(), "ShopPanel", Color{0.05f, 0.06f, 0.14f, 0.6f});
   SceneObject& sheet = Ui(panel.transform(), "Sheet", Vec2(0, -30), Vec2(980, 1560));
-  Picture(sheet.transform(), "Face", Vec2(0), Vec2(980, 1560), s.sheet);
+  // The face stops 20 px above the banner's safe area (170 px) instead of running under it.
+  Picture(sheet.transform(), "Face", Vec2(0, 20), Vec2(980, 1520), s.sheet);
   Transform& st = sheet.transform();
   Picture(st, "Ribbon", Vec2(0, 780), Vec2(620, 160), s.ribbon);
   Caption(st, "Title", "SHOP", 90, Vec2(0, 782), Vec2(600, 140), Color::White());

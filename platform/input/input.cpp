@@ -25,7 +25,7 @@ void Input::Latch<N>::Advance() {
   down.reset();
   up.reset();
   std::bitset<N> changed;
-  std::vector<std::pair<std::size_t, bool>> later;
+  later.clear();
   for (const auto& [index, press] : pending) {
     if (index >= N) continue;
     if (changed[index]) {
@@ -37,7 +37,7 @@ void Input::Latch<N>::Advance() {
     (press ? down : up)[index] = true;
     changed[index] = true;
   }
-  pending = std::move(later);
+  pending.swap(later);  // both keep their storage for the next frame
 }
 
 Input::Input(World& world) : WorldService(world) {}
@@ -87,8 +87,10 @@ void Input::AdvanceFingers() {
   }
 
   // A finger whose phase is settled for this frame defers the rest of its events.
-  std::vector<int> settled;
-  std::vector<FingerEvent> later;
+  std::vector<int>& settled = settled_;
+  std::vector<FingerEvent>& later = later_fingers_;
+  settled.clear();
+  later.clear();
   auto is_settled = [&](int id) { return std::find(settled.begin(), settled.end(), id) != settled.end(); };
   for (const FingerEvent& e : pending_fingers_) {
     if (is_settled(e.fingerId)) {
@@ -108,7 +110,7 @@ void Input::AdvanceFingers() {
       settled.push_back(e.fingerId);
     }
   }
-  pending_fingers_ = std::move(later);
+  pending_fingers_.swap(later);
 
   touches_.clear();
   for (Finger& f : fingers_) {

@@ -113,6 +113,7 @@ class Input final : public WorldService {
   struct Latch {
     std::bitset<N> held, down, up;
     std::vector<std::pair<std::size_t, bool>> pending;
+    std::vector<std::pair<std::size_t, bool>> later;  // scratch, kept for its storage
     void Advance();
   };
   struct Finger {
@@ -143,6 +144,9 @@ class Input final : public WorldService {
 
   std::vector<Finger> fingers_;
   std::vector<FingerEvent> pending_fingers_;
+  // Scratch for AdvanceFingers, kept so a frame allocates nothing once they have grown.
+  std::vector<FingerEvent> later_fingers_;
+  std::vector<int> settled_;
   std::vector<Touch> touches_;
 
   Latch<kKeyCount> keys_;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/input_backend.hpp"
@@ -20,6 +20,8 @@ namespace platform {
 // Everything added after At(n) happens in frame n, in the order written. Frames the world
 // skipped past are still played, in order, at the next poll. Mouse, gamepad and driven axes
 // keep their last value until changed. Using any mouse call makes the mouse present.
+// Played frames are dropped from the timeline, and their storage is reused for later ones, so
+// a script written a frame ahead for hours holds only what is still to come.
 class ScriptedInput final : public InputBackend {
  public:
   ScriptedInput& At(std::int64_t frame);
@@ -64,21 +66,40 @@ class ScriptedInput final : public InputBackend {
     cursorVisible = visible;
   }
 
+  // Scripted events still to play: written for frames not yet polled.
+  std::size_t pendingEvents() const { return timeline_.size(); }
+
   // The last cursor state the game asked for.
   CursorLockMode lockState = CursorLockMode::None;
   bool cursorVisible = true;
 
  private:
+  enum class Kind {
+    TouchBegin, TouchMove, TouchEnd, TouchEndAt, TouchCancel, KeyDown, KeyUp, MouseMove, MouseMotion,
+    MouseDown, MouseUp, Pad, LeftStick, RightStick, LeftTrigger, RightTrigger, PadDown, PadUp, Axis,
+  };
+  // One scripted event: plain data, so writing one frame ahead allocates nothing once the
+  // timeline has grown to its working size.
+  struct Event {
+    std::int64_t frame = 0;
+    Kind kind = Kind::TouchBegin;
+    int id = 0;  // finger, mouse button, key or pad button
+    Vec2 value{0.0f};
+    GamepadState pad;
+    std::string axis;
+  };
   struct State {
-    std::map<int, Vec2> fingers;  // last position per finger
+    std::vector<std::pair<int, Vec2>> fingers;  // last position per finger
     Vec2 mouse{0.0f};
     GamepadState pad;
+    Vec2& Finger(int id);
   };
-  using Action = std::function<void(State&, InputFrame&)>;
-  ScriptedInput& Add(Action action);
-  ScriptedInput& ChangePad(std::function<void(GamepadState&)> change);
+  // The new event, or null when its frame has been polled already.
+  Event* Write(Kind kind, int id = 0, Vec2 value = Vec2(0.0f));
+  ScriptedInput& Add(Kind kind, int id = 0, Vec2 value = Vec2(0.0f));
+  void Play(const Event& e, InputFrame& out);
 
-  std::map<std::int64_t, std::vector<Action>> timeline_;
+  std::vector<Event> timeline_;  // by frame, then in the order written
   std::int64_t cursor_ = 1;
   std::int64_t played_through_ = 0;
   bool uses_mouse_ = false;

@@ -43,6 +43,8 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
       {{"--fast"}, "unknown flag '--fast' (see --help)"},
       {{"5"}, "unknown flag '5' (see --help)"},
+      {{"--autoplay", "--visit", "chest"}, "--visit: 'chest' is not shop, daily or wheel"},
+      {{"--visit", "shop"}, "--visit needs --autoplay"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }
@@ -55,14 +57,17 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_TRUE(none.options.tap_accept);
   EXPECT_FALSE(none.options.verbose);
   EXPECT_FALSE(none.options.help);
+  EXPECT_TRUE(none.options.visit.empty());
 
-  const auto all = Parse({"--no-tap", "--verbose", "--data-dir", "saves", "--seconds", "3", "--help"});
+  const auto all = Parse(
+      {"--no-tap", "--verbose", "--data-dir", "saves", "--seconds", "3", "--help", "--visit", "wheel", "--autoplay"});
   ASSERT_TRUE(all.ok()) << all.error;
   EXPECT_FALSE(all.options.tap_accept);
   EXPECT_TRUE(all.options.verbose);
   EXPECT_TRUE(all.options.help);
   EXPECT_EQ(all.options.data_dir, "saves");
   EXPECT_EQ(all.options.seconds, 3.0f);
+  EXPECT_EQ(all.options.visit, "wheel");
 }
 
 TEST(RunnerFlagsTest, HelpNamesTheRunCommandAndDescribesEveryFlag) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/auto_player.hpp"
 #include "content/content.hpp"
@@ -117,6 +119,46 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredi
   EXPECT_EQ(std::count(events.begin(), events.end(), "lvl_comp_0"), 1);
   EXPECT_EQ(platform::sdk::ReviewManager::requests(), 1);
 }
+
+// Asked to visit a menu screen, the automatic player opens it with its menu button, leaves it
+// up for a while, closes it, and then launches the level as it always does.
+struct VisitCase {
+  const char* screen;
+  const char* panel;
+};
+
+class VisitTest : public GameSceneTest, public ::testing::WithParamInterface<VisitCase> {};
+
+TEST_P(VisitTest, TheScreenOpensThenClosesAndThenTheLevelIsLaunched) {
+  app::AutoPlayer player(*input);
+  ASSERT_TRUE(player.Visit(GetParam().screen));
+  const platform::Transform* found = Shown("GameCanvas").transform().Find(GetParam().panel);
+  ASSERT_NE(found, nullptr);
+  const SceneObject& panel = found->gameObject();
+  // Each change seen, with the game time it was seen at.
+  std::vector<std::pair<std::string, double>> seen;
+  bool open = false;
+  for (int i = 0; i < 20 * 50 && (seen.empty() || seen.back().first != "launched"); ++i) {
+    player.BeforeFrame(world);
+    world.Step(world.time().fixedDeltaTime());
+    const double now = world.time().timeAsDouble();
+    if (panel.activeInHierarchy() != open) {
+      open = !open;
+      seen.emplace_back(open ? "open" : "closed", now);
+    }
+    if (UIController::Instance->gamePlayPanel->activeInHierarchy()) seen.emplace_back("launched", now);
+  }
+  std::string order;
+  for (const auto& [what, when] : seen) order += (order.empty() ? "" : " ") + what;
+  ASSERT_EQ(order, "open closed launched");
+  EXPECT_GE(seen[1].second - seen[0].second, 3.0);  // looked at for a while, not closed at once
+  EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuScreens, VisitTest,
+                         ::testing::Values(VisitCase{"shop", "Shop/ShopPanel"}, VisitCase{"daily", "DailyRewardPanel"},
+                                           VisitCase{"wheel", "WheelPanel"}),
+                         [](const ::testing::TestParamInfo<VisitCase>& c) { return std::string(c.param.screen); });
 
 // A skip paid by a rewarded test ad moves the ball on and reaches analytics.
 TEST_F(GameSceneTest, ASkipPaidByAVideoIsSentToAnalytics) {

@@ -184,6 +184,32 @@ TEST_F(InputTest, DrivenAxesHoldAndUnknownAxesLogOnce) {
   EXPECT_EQ(log.Count(LogLevel::Error, "Nope"), 1);
 }
 
+// Written out of order, events play by frame and, within a frame, as written. Played events are
+// dropped, so a script written a frame ahead keeps only what is to come; one written for a frame
+// already polled never plays.
+TEST_F(InputTest, ScriptPlaysByFrameThenAsWrittenAndKeepsOnlyWhatIsToCome) {
+  script.At(3).KeyUp(KeyCode::A).At(1).KeyDown(KeyCode::A).At(2).KeyDown(KeyCode::B).KeyUp(KeyCode::B);
+  EXPECT_EQ(script.pendingEvents(), 4u);
+  std::string seen;
+  for (int i = 0; i < 4; ++i) {
+    Run(1);
+    seen += std::string(input.GetKey(KeyCode::A) ? "A" : "-") + (input.GetKey(KeyCode::B) ? "B" : "-") + " ";
+  }
+  EXPECT_EQ(seen, "A- AB -- -- ");
+  EXPECT_EQ(script.pendingEvents(), 0u);
+
+  script.At(world.time().frameCount()).KeyDown(KeyCode::C);
+  Run(1);
+  EXPECT_FALSE(input.GetKey(KeyCode::C));
+  EXPECT_EQ(script.pendingEvents(), 0u);
+
+  for (int i = 0; i < 1000; ++i) {
+    script.At(world.time().frameCount() + 1).TouchBegin(0, {1, 1}).Then().TouchEnd(0);
+    Run(1);
+    ASSERT_EQ(script.pendingEvents(), 1u) << "frame " << world.time().frameCount();
+  }
+}
+
 TEST_F(InputTest, CursorStateReachesTheBackend) {
   input.SetCursorLockState(CursorLockMode::Locked);
   input.SetCursorVisible(false);

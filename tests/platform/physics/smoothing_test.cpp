@@ -41,38 +41,47 @@ float Yaw(Quat q) {
   return std::atan2(f.x, f.z);
 }
 
-struct ModeCase {
+// Real frame times vary: each frame should move by the speed times its own length.
+const std::vector<float> kSteadyFrames{kDisplayFrame};
+const std::vector<float> kUnevenFrames{0.013f, 0.031f, 0.004f, 0.027f, 0.05f, 0.017f};
+
+struct MotionCase {
   RigidbodyInterpolation mode;
+  const char* frames_name;
+  const std::vector<float>* frames;  // repeated
 };
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << Name(c.mode); }
+std::string CaseName(const MotionCase& c) { return std::string(Name(c.mode)) + "_" + c.frames_name; }
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << CaseName(c); }
 
-class SmoothedMotion : public ::testing::TestWithParam<ModeCase> {};
+class SmoothedMotion : public ::testing::TestWithParam<MotionCase> {};
 
-TEST_P(SmoothedMotion, DisplayFramesOverTheStepShowEvenMotion) {
+TEST_P(SmoothedMotion, FramesBetweenStepsShowEvenMotion) {
+  const MotionCase& c = GetParam();
+  const std::vector<float>& frames = *c.frames;
   Scene s;
-  Rigidbody& rb = Drifter(s, GetParam().mode);
+  Rigidbody& rb = Drifter(s, c.mode);
   Transform& t = rb.transform();
   for (int i = 0; i < 5; ++i) s.world.Step(kDisplayFrame);  // in play and moving
-  std::vector<float> moves, turns;
   Vec3 last = t.position();
   float last_yaw = Yaw(t.rotation());
-  for (int i = 0; i < 30; ++i) {
-    s.world.Step(kDisplayFrame);
-    moves.push_back(t.position().x - last.x);
-    turns.push_back(std::remainder(Yaw(t.rotation()) - last_yaw, 2.0f * math::kPi));
+  for (std::size_t i = 0; i < 30; ++i) {
+    const float dt = frames[i % frames.size()];
+    s.world.Step(dt);
+    const float yaw = Yaw(t.rotation());
+    EXPECT_NEAR(t.position().x - last.x, 3.0f * dt, 1e-4f) << "frame " << i;
+    EXPECT_NEAR(std::remainder(yaw - last_yaw, 2.0f * math::kPi), 2.0f * dt, 1e-4f) << "frame " << i;
     last = t.position();
-    last_yaw = Yaw(t.rotation());
-  }
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    EXPECT_NEAR(moves[i], 3.0f * kDisplayFrame, 1e-4f) << "frame " << i;
-    EXPECT_NEAR(turns[i], 2.0f * kDisplayFrame, 1e-4f) << "frame " << i;
+    last_yaw = yaw;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SmoothedMotion,
-                         ::testing::Values(ModeCase{RigidbodyInterpolation::Interpolate},
-                                           ModeCase{RigidbodyInterpolation::Extrapolate}),
-                         [](const auto& p) { return std::string(Name(p.param.mode)); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SmoothedMotion,
+    ::testing::Values(MotionCase{RigidbodyInterpolation::Interpolate, "60Hz", &kSteadyFrames},
+                      MotionCase{RigidbodyInterpolation::Extrapolate, "60Hz", &kSteadyFrames},
+                      MotionCase{RigidbodyInterpolation::Interpolate, "Uneven", &kUnevenFrames},
+                      MotionCase{RigidbodyInterpolation::Extrapolate, "Uneven", &kUnevenFrames}),
+    [](const auto& p) { return CaseName(p.param); });
 
 TEST(SmoothedMotionTest, WithoutSmoothingDisplayFramesMoveByNothingOrAWholeStep) {
   Scene s;
@@ -147,8 +156,8 @@ TEST(SmoothedMotionTest, SmoothingNeverFeedsBackIntoThePhysics) {
   const Case cases[] = {
       {RigidbodyInterpolation::None, {kDt}},
       {RigidbodyInterpolation::Extrapolate, {kDisplayFrame}},
-      {RigidbodyInterpolation::Extrapolate, {0.013f, 0.031f, 0.004f, 0.027f, 0.05f}},
-      {RigidbodyInterpolation::Interpolate, {0.013f, 0.031f, 0.004f, 0.027f, 0.05f}},
+      {RigidbodyInterpolation::Extrapolate, kUnevenFrames},
+      {RigidbodyInterpolation::Interpolate, kUnevenFrames},
   };
   constexpr int kSteps = 150;
   std::vector<Vec3> positions;

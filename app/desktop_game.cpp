@@ -45,6 +45,7 @@ struct Options {
   std::string screenshot;
   std::optional<float> at;
   std::optional<float> seconds;
+  std::optional<float> frameTime;  // a fixed frame time in place of the real one
   std::string dataDir;
   bool headless = false;
   bool autoplay = false;
@@ -91,6 +92,9 @@ Options Parse(int argc, char** argv) {
       o.at = ParseSeconds("--at", value(i));
     } else if (arg == "--seconds") {
       o.seconds = ParseSeconds("--seconds", value(i));
+    } else if (arg == "--frame-time") {
+      o.frameTime = ParseSeconds("--frame-time", value(i));
+      if (*o.frameTime <= 0.0f || *o.frameTime > kMaxFrame) Fail("--frame-time needs seconds in (0, 0.1]");
     } else if (arg == "--data-dir") {
       o.dataDir = value(i);
     } else if (arg == "--headless") {
@@ -108,8 +112,8 @@ Options Parse(int argc, char** argv) {
         Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
       }
     } else {
-      Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --data-dir DIR, "
-           "--autoplay, --visit NAME, --headless, --camera NAME)");
+      Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --frame-time S, "
+           "--data-dir DIR, --autoplay, --visit NAME, --headless, --camera NAME)");
     }
   }
   if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");
@@ -237,7 +241,7 @@ int main(int argc, char** argv) {
       const float real = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
       last = now;
       if (player) player->BeforeFrame(world);
-      world.Step(screenshot ? kScreenshotStep : std::min(real, kMaxFrame));
+      world.Step(options.frameTime ? *options.frameTime : screenshot ? kScreenshotStep : std::min(real, kMaxFrame));
 
       if (screenshot && world.time().timeAsDouble() + 1e-4 >= *options.at) {
         platform::PixelImage image;

@@ -59,6 +59,8 @@ SceneObject& BuildBall(platform::World& world) {
   ball.transform().SetPosition({0, 0.6f, 0});
   auto& body = ball.AddComponent<platform::Rigidbody>();
   body.SetIsKinematic(true);  // until the launch
+  // Windows draw at their display's rate, not the physics step's: the cameras follow a smooth ball.
+  body.interpolation = platform::RigidbodyInterpolation::Extrapolate;
   ball.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
 
   // The shop's skins, one sphere each; they roll with the body.

@@ -20,7 +20,8 @@ class FrameProfile {
   // The stages, in frame order.
   enum class Stage : std::uint8_t {
     kFirstFrames,   // OnFirstFrame
-    kPhysicsSteps,  // OnPhysicsStep and the services' FixedStep, every step of the frame
+    kPhysicsSteps,  // OnPhysicsStep and the services' FixedStep, every step of the frame, and the
+                    // services' hooks before and after the steps
     kInput,         // SampleInput
     kFrame,         // OnFrame
     kAfterFrame,    // AfterFrame: routines, delayed calls and tasks, then tweens

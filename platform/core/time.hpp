@@ -34,6 +34,9 @@ class Time {
   int maxPhysicsStepsPerFrame() const { return max_steps_; }
   void SetMaxPhysicsStepsPerFrame(int n) { max_steps_ = n > 0 ? n : 1; }
   float fixedTime() const { return static_cast<float>(fixed_time_); }
+  // Game time gathered towards the next physics step: after a frame's steps, the frame's moment
+  // lies this far past the last step (0 when frames match the fixed step).
+  double fixedAccumulator() const { return accumulator_; }
   bool inPhysicsStep() const { return in_physics_step_; }
 
   std::int64_t frameCount() const { return frame_count_; }

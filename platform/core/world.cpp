@@ -336,7 +336,9 @@ void World::RunPhysicsSteps() {
   while (time_.accumulator_ + Time::kDueTolerance >= fixed && steps < time_.max_steps_) {
     time_.accumulator_ -= fixed;
     time_.fixed_time_ += fixed;
-    ++steps;
+    if (steps++ == 0)
+      RunHook(FrameProfile::Stage::kPhysicsSteps, [](WorldService& s) { s.BeforePhysicsSteps(); },
+              WorldService::kBeforeStepsHook);
     time_.in_physics_step_ = true;
     Dispatch("OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
     RunHook(FrameProfile::Stage::kPhysicsSteps, [fixed](WorldService& s) { s.FixedStep(fixed); });
@@ -345,6 +347,8 @@ void World::RunPhysicsSteps() {
   // Past the cap the backlog is dropped rather than carried into a spiral of catch-up frames.
   if (steps == time_.max_steps_ && time_.accumulator_ > fixed) time_.accumulator_ = 0.0;
   if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;
+  RunHook(FrameProfile::Stage::kPhysicsSteps, [](WorldService& s) { s.AfterPhysicsSteps(); },
+          WorldService::kAfterStepsHook);
 }
 
 // ---- App ---------------------------------------------------------------------------------------

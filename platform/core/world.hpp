@@ -52,6 +52,11 @@ class WorldService {
 
   // Frame hooks, in frame order. An override need not call these.
   virtual void FixedStep(float /*fixed_dt*/) { NoHook(FrameProfile::Stage::kPhysicsSteps); }  // after OnPhysicsStep
+  // Around the frame's physics steps, booked with FixedStep: before the first step (only in a
+  // frame that steps) and after the last (every frame; time().fixedAccumulator() then holds the
+  // game time owed to the next step).
+  virtual void BeforePhysicsSteps() { NoHook(kBeforeStepsHook); }
+  virtual void AfterPhysicsSteps() { NoHook(kAfterStepsHook); }
   virtual void SampleInput() { NoHook(FrameProfile::Stage::kInput); }
   virtual void AfterFrame() { NoHook(FrameProfile::Stage::kAfterFrame); }  // after OnFrame
   virtual void Animate() { NoHook(FrameProfile::Stage::kAnimate); }
@@ -65,9 +70,13 @@ class WorldService {
  private:
   friend class World;
   // The base hooks run only for services without a hook of their own: the profile lists a
-  // service only under the stages it takes part in.
-  void NoHook(FrameProfile::Stage stage) { no_hook_ |= 1u << static_cast<unsigned>(stage); }
-  bool HasHook(FrameProfile::Stage stage) const { return (no_hook_ & (1u << static_cast<unsigned>(stage))) == 0; }
+  // service only under the stages it takes part in. One bit a stage, and one for each hook that
+  // shares the physics-steps stage with FixedStep.
+  static constexpr unsigned kBeforeStepsHook = FrameProfile::kStageCount;
+  static constexpr unsigned kAfterStepsHook = FrameProfile::kStageCount + 1;
+  void NoHook(unsigned hook) { no_hook_ |= 1u << hook; }
+  void NoHook(FrameProfile::Stage stage) { NoHook(static_cast<unsigned>(stage)); }
+  bool HasHook(unsigned hook) const { return (no_hook_ & (1u << hook)) == 0; }
 
   World& world_;
   std::size_t profile_index_ = 0;  // the service's row in the world's frame profile
@@ -263,14 +272,16 @@ class World {
     if (--walking_services_ == 0 && !joining_services_.empty()) JoinServices();
   }
   void JoinServices();
-  // A frame hook: each service in order, its time booked to its row for `stage`.
+  // A frame hook: each service in order, its time booked to its row for `stage`. `hook` names the
+  // hook where several share a stage.
   template <class F>
-  void RunHook(FrameProfile::Stage stage, F&& f) {
+  void RunHook(FrameProfile::Stage stage, F&& f, unsigned hook = ~0u) {
+    if (hook == ~0u) hook = static_cast<unsigned>(stage);
     FrameProfile::Nanos mark = profile_.Now();
     ForEachService([&](WorldService& s) {
       f(s);
       const FrameProfile::Nanos now = profile_.Now();
-      if (s.HasHook(stage)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);
+      if (s.HasHook(hook)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);
       mark = now;
     });
   }

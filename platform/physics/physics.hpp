@@ -39,7 +39,8 @@ inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity(
 // child by comparing its world pose with what physics last saw); drag is applied; Bullet steps
 // once with the fixed dt; angular speeds are clamped; awake bodies write their pose back; then
 // trigger and collision pairs are compared with the previous step and entry/exit events are
-// delivered once per pair, in collider creation order.
+// delivered once per pair, in collider creation order. After the frame's steps, bodies with an
+// `interpolation` show a smoothed pose on their transform (see Rigidbody).
 //
 // Events go to live (enabled, active) behaviours on the collider's object and, when the
 // collider belongs to a body on another object, on the body's object too. Both sides are told.
@@ -55,6 +56,10 @@ class PhysicsWorld final : public WorldService {
   ~PhysicsWorld() override;
   int order() const override { return service_order::kPhysics; }
   void FixedStep(float dt) override;
+  // Smoothed bodies: the physics pose back on their transforms before the steps, the smoothed
+  // pose after them.
+  void BeforePhysicsSteps() override;
+  void AfterPhysicsSteps() override;
 
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 g);

@@ -101,6 +101,12 @@ struct BodyRec {
   Vec3 move_to{0.0f};
   Quat turn_to = math::kIdentity;
   bool moved = false;  // a kinematic move was pushed this step
+  // Smoothing: the pose before the latest step (for Interpolate), and whether the transform
+  // shows a smoothed pose that the service wrote (`version` is then that write's).
+  bool has_prev = false;
+  bool smoothed = false;
+  Vec3 prev_pos{0.0f};
+  Quat prev_rot = math::kIdentity;
   Vec3 pre_velocity{0.0f}, pre_angular{0.0f};
 };
 
@@ -189,6 +195,10 @@ struct PhysicsWorld::Impl {
   void PushCollider(physics_detail::ColliderRec& rec, bool force);
   void TeleportBody(physics_detail::BodyRec& rec, Vec3 p, Quat q);
   void WriteBack();
+  void ShowPose(physics_detail::BodyRec& rec, Vec3 p, Quat q);
+  bool TransformInSync(const physics_detail::BodyRec& rec) const;
+  void RestorePhysicsPoses();
+  void ShowSmoothedPoses(float fixed_dt, double ahead);
   void FindPairs();
   void FindTriggerPairs(int order_base);
   void EndContactsOf(Collider& c);

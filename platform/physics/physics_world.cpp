@@ -90,12 +90,23 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     rec->pre_velocity = FromBt(b->getLinearVelocity());
     rec->pre_angular = FromBt(b->getAngularVelocity());
+    rec->has_prev = rb.interpolation == RigidbodyInterpolation::Interpolate;
+    if (rec->has_prev) {
+      rec->prev_pos = FromBt(b->getWorldTransform().getOrigin());
+      rec->prev_rot = FromBt(b->getWorldTransform().getRotation());
+    }
   }
   m.dynamics.stepSimulation(dt, 0);
   m.WriteBack();
   m.FindPairs();
   m.Deliver();
   m.Step2D(dt);
+}
+
+void PhysicsWorld::BeforePhysicsSteps() { impl_->RestorePhysicsPoses(); }
+
+void PhysicsWorld::AfterPhysicsSteps() {
+  impl_->ShowSmoothedPoses(world().time().fixedDeltaTime(), world().time().fixedAccumulator());
 }
 
 void PhysicsWorld::SyncStructure() { impl_->Sync(); }
@@ -177,6 +188,10 @@ void PhysicsWorld::BodyTeleported(Rigidbody& rb) {
   rec.version = t.version();
   rec.pos = t.position();
   rec.rot = t.rotation();
+  // Interpolation starts again from where the body now stands.
+  const btTransform& tr = rec.body->getWorldTransform();
+  rec.prev_pos = FromBt(tr.getOrigin());
+  rec.prev_rot = FromBt(tr.getRotation());
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -610,20 +625,81 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     rec.moved = false;
     const btTransform& tr = b->getWorldTransform();
-    const Vec3 p = FromBt(tr.getOrigin());
-    const Quat q = FromBt(tr.getRotation());
-    Transform& t = rb.transform();
-    t.SetPositionAndRotation(p, q);
-    rec.version = t.version();
-    if (t.parent() == nullptr) {
-      rec.pos = p;
-      rec.rot = q;
-    } else {
-      rec.pos = t.position();
-      rec.rot = t.rotation();
-    }
+    ShowPose(rec, FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
     // Triggers it carries stand where it stands now, for this step's overlaps and for queries.
     for (ColliderRec* rider : rec.riders) PushCollider(*rider, false);
+  }
+}
+
+// Writes a pose to the body's transform as physics' own write: the next push sees no change.
+void PhysicsWorld::Impl::ShowPose(BodyRec& rec, Vec3 p, Quat q) {
+  Transform& t = rec.rb->transform();
+  t.SetPositionAndRotation(p, q);
+  rec.version = t.version();
+  if (t.parent() == nullptr) {
+    rec.pos = p;
+    rec.rot = q;
+  } else {
+    rec.pos = t.position();
+    rec.rot = t.rotation();
+  }
+}
+
+// False once game code (or a moving parent) has moved the transform since physics last wrote it.
+bool PhysicsWorld::Impl::TransformInSync(const BodyRec& rec) const {
+  const Transform& t = rec.rb->transform();
+  if (t.version() != rec.version) return false;
+  return t.parent() == nullptr || (t.position() == rec.pos && t.rotation() == rec.rot);
+}
+
+void PhysicsWorld::Impl::RestorePhysicsPoses() {
+  for (auto& owned : bodies) {
+    BodyRec& rec = *owned;
+    if (!rec.smoothed) continue;
+    rec.smoothed = false;
+    // A transform that game code moved keeps its pose: the step's push teleports the body there.
+    if (!TransformInSync(rec)) continue;
+    const btTransform& tr = rec.body->getWorldTransform();
+    ShowPose(rec, FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+  }
+}
+
+// `ahead`: game seconds from the last step to the frame's moment. Nothing is written where the
+// smoothed pose is the physics pose already on the transform (frames that match the step).
+void PhysicsWorld::Impl::ShowSmoothedPoses(float fixed_dt, double ahead) {
+  for (auto& owned : bodies) {
+    BodyRec& rec = *owned;
+    const Rigidbody& rb = *rec.rb;
+    const bool was_smoothed = rec.smoothed;
+    if (!was_smoothed && rb.interpolation == RigidbodyInterpolation::None) continue;
+    if (!TransformInSync(rec)) {
+      rec.smoothed = false;
+      continue;
+    }
+    const btRigidBody& b = *rec.body;
+    Vec3 p = FromBt(b.getWorldTransform().getOrigin());
+    Quat q = FromBt(b.getWorldTransform().getRotation());
+    bool smooth = false;
+    if (!rb.kinematic_ && b.isActive()) {
+      const auto dt = static_cast<float>(ahead);
+      if (rb.interpolation == RigidbodyInterpolation::Extrapolate && dt > 0.0f) {
+        p += FromBt(b.getLinearVelocity()) * dt;
+        const Vec3 w = FromBt(b.getAngularVelocity());
+        const float speed = math::Magnitude(w);
+        if (speed > 0.0f) q = math::Normalize(math::AngleAxis(speed * dt * math::kRad2Deg, w / speed) * q);
+        smooth = true;
+      } else if (rb.interpolation == RigidbodyInterpolation::Interpolate && rec.has_prev) {
+        const float f = math::Clamp01(dt / fixed_dt);
+        if (f < 1.0f) {
+          p = f > 0.0f ? math::LerpUnclamped(rec.prev_pos, p, f) : rec.prev_pos;
+          q = f > 0.0f ? math::Slerp(rec.prev_rot, q, f) : rec.prev_rot;
+        }
+        smooth = true;
+      }
+    }
+    if (!smooth && !was_smoothed) continue;
+    ShowPose(rec, p, q);
+    rec.smoothed = smooth;
   }
 }
 

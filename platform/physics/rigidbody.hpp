@@ -38,6 +38,13 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
   return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }
 
+// What a body's transform shows in frames that fall between physics steps.
+enum class RigidbodyInterpolation {
+  None,         // the pose of the last step
+  Interpolate,  // between the poses of the two last steps: smooth, one step behind
+  Extrapolate,  // the last step's pose carried on by the body's velocities to the frame's moment
+};
+
 // A simulated body. Its shape is made of the solid colliders on its object and on descendants
 // that have no nearer body. Units: m, kg, s; angular velocity in rad/s.
 //
@@ -49,11 +56,18 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 // kinematic body it is a move, so the body gets the matching velocity and carries what rests on
 // it. SetPosition/SetRotation always teleport. MovePosition/MoveRotation take effect in the next
 // step and, on a kinematic body, carry resting bodies too.
+//
+// Smoothing (`interpolation`, dynamic bodies only): after the frame's steps the transform shows
+// the smoothed pose while the body keeps its own; before the next step the transform gets the
+// physics pose back, so OnPhysicsStep and FixedStep code sees the true pose on the transform as
+// on position()/rotation(), which always read the body. A write by game code to the smoothed
+// transform still teleports the body; the smoothing never does.
 class Rigidbody final : public Behaviour {
  public:
   float drag = 0.0f;
   float angularDrag = 0.05f;
   float maxAngularVelocity = 7.0f;
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
   float mass() const { return mass_; }
   void SetMass(float m);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
@@ -223,6 +225,28 @@ TEST(ServiceTest, AServiceMadeInsideAHookJoinsAfterTheWalk) {
   world.Step(0.02f);
   EXPECT_EQ(early.after_frame, 2);
   EXPECT_EQ(world.Service<Late>().after_frame, 1);  // from the frame after it was made
+}
+
+// Writes what it sees around the physics steps: "before", "step", "after <steps owed time>".
+struct StepWatch : WorldService {
+  explicit StepWatch(World& w) : WorldService(w) {}
+  std::vector<std::string> log;
+  void BeforePhysicsSteps() override { log.emplace_back("before"); }
+  void FixedStep(float) override { log.emplace_back("step"); }
+  void AfterPhysicsSteps() override {
+    log.push_back("after " + std::to_string(std::lround(world().time().fixedAccumulator() * 1000)));
+  }
+};
+
+TEST(ServiceTest, HooksAroundThePhysicsStepsRunBeforeTheFirstAndAfterTheLast) {
+  World world;
+  StepWatch& watch = world.Service<StepWatch>();
+  world.Step(0.012f);  // owes no step
+  world.Step(0.030f);  // two steps
+  world.Step(0.018f);  // one, nothing left over
+  const std::vector<std::string> expected{"after 12", "before", "step", "step", "after 2",
+                                          "before", "step", "after 0"};
+  EXPECT_EQ(watch.log, expected);
 }
 
 }  // namespace

@@ -108,7 +108,11 @@ SceneObject& BuildFreeLook(platform::World& world, SceneObject* ball) {
   pivot->transform().SetLocalPosition({0, 1.5f, -4});  // the camera hangs behind and above the rig
   if (ball != nullptr) {
     rig.m_Target = ball->transform();
-    rig.visual = ball->transform();
+    // The rolling body spins; its facing child turns only toward where it rolls.
+    Transform* facing = ball->transform().Find("Facing");
+    rig.visual = facing != nullptr ? *facing : ball->transform();
+    // The ball's drawn pose moves every frame, not only on physics steps.
+    rig.m_UpdateType = FreeLookCam::UpdateType::LateFrame;
     if (auto* body = ball->GetComponent<platform::Rigidbody>()) rig.rb = *body;
   }
   return *camera;

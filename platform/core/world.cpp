@@ -38,6 +38,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::ComponentAttached(Component& component) {
+  ++structure_version_;
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (behaviour != nullptr) {
     behaviour->world_index_ = behaviours_.size();
@@ -73,6 +74,7 @@ void World::EndConstruction() {
 }
 
 void World::RefreshLive(Behaviour& b) {
+  ++structure_version_;  // the enabled flag may have changed even when liveness does not
   const SceneObject& o = b.gameObject();
   const bool should = b.created_ && !b.awake_pending_ && !b.dying_ && b.enabled_ &&
                       o.active_in_hierarchy_ && !o.dying_;
@@ -90,7 +92,10 @@ void World::RefreshLive(Behaviour& b) {
   }
 }
 
-void World::HierarchyChanged(SceneObject& object) { RefreshSubtree(object); }
+void World::HierarchyChanged(SceneObject& object) {
+  ++structure_version_;
+  RefreshSubtree(object);
+}
 
 void World::RefreshSubtree(SceneObject& o) {
   const Transform* parent = o.transform().parent();
@@ -136,6 +141,7 @@ void World::DestroyNow(Object& target) {
 }
 
 void World::DestroyTree(SceneObject& root) {
+  ++structure_version_;
   // Collect first: the run points below may rearrange the hierarchy.
   std::vector<Ref<SceneObject>> tree;
   std::vector<SceneObject*> stack{&root};
@@ -185,8 +191,12 @@ void World::DeleteObject(SceneObject& object) {
   // here was moved under this object during the run points above and survives as a root.
   Transform& t = object.transform();
   if (t.parent_ != nullptr) std::erase(t.parent_->children_, &t);
-  for (Transform* child : t.children_) child->parent_ = nullptr;
+  for (Transform* child : t.children_) {
+    child->parent_ = nullptr;
+    child->MarkDirty();
+  }
   needs_compact_ = true;
+  ++structure_version_;
   // Components go in reverse order, the transform last.
   while (!object.components_.empty()) object.components_.pop_back();
   objects_[object.world_index_].reset();
@@ -206,6 +216,7 @@ void World::DestroyComponent(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) list.erase(it);
+  ++structure_version_;
 }
 
 void World::ProcessDestruction() {
@@ -388,6 +399,7 @@ void World::DoLoadScene(const std::string& name) {
   Compact();
   active_scene_ = name;
   ++scene_loads_;
+  ++structure_version_;
   ConstructionScope scope(*this);
   (*build)(*this);
 }

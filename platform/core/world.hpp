@@ -184,6 +184,10 @@ class World {
   SceneObject* Find(std::string_view name) const;
   std::vector<SceneObject*> RootObjects() const;
   std::size_t objectCount() const;
+  // Bumped whenever what is live, active or attached may have changed: activation, enabling,
+  // components attached or destroyed, objects destroyed, reparenting, scene loads. A cache of
+  // a search over the scene that keeps this value stays exact, even within a frame.
+  std::uint64_t structureVersion() const { return structure_version_; }
 
   // ---- Services ------------------------------------------------------------------------------
   template <class S>
@@ -299,6 +303,7 @@ class World {
   std::string active_scene_;
   std::string pending_scene_;
   std::int64_t scene_loads_ = 0;
+  std::uint64_t structure_version_ = 1;
 };
 
 }  // namespace platform

@@ -57,6 +57,9 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::rotation() const {
   if ((dirty_ & kRotation) != 0) {
+    // The ancestors' values come up to date first: a wholly dirty transform must not have a
+    // clean descendant, or marking would stop above it.
+    if (parent_ != nullptr) parent_->rotation();
     Quat q = local_rotation_;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) q = t->local_rotation_ * q;
     world_rotation_ = q;
@@ -76,6 +79,7 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 
 Vec3 Transform::lossyScale() const {
   if ((dirty_ & kScale) != 0) {
+    if (parent_ != nullptr) parent_->lossyScale();  // as in rotation()
     Vec3 s = local_scale_;
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) s *= t->local_scale_;
     world_scale_ = s;

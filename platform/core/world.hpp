@@ -272,6 +272,7 @@ class World {
   void RunHook(FrameProfile::Stage stage, F&& f) {
     FrameProfile::Nanos mark = profile_.Now();
     ForEachService([&](WorldService& s) {
+      if (!s.HasHook(stage)) return;  // known to be the base hook, which does nothing
       f(s);
       const FrameProfile::Nanos now = profile_.Now();
       if (s.HasHook(stage)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);

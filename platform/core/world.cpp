@@ -20,6 +20,7 @@ World::~World() {
   }
   objects_.clear();
   behaviours_.clear();
+  dispatch_.clear();
   // Services go in reverse order of creation; later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
   service_order_.clear();
@@ -43,6 +44,7 @@ void World::ComponentAttached(Component& component) {
   if (behaviour != nullptr) {
     behaviour->world_index_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    dispatch_.push_back(0);
   }
   if (construction_depth_ > 0) {
     component.awake_pending_ = true;
@@ -80,6 +82,7 @@ void World::RefreshLive(Behaviour& b) {
                       o.active_in_hierarchy_ && !o.dying_;
   if (should == b.live_) return;
   b.live_ = should;
+  SyncDispatch(b);
   if (should) {
     if (!b.started_ && !b.start_queued_) {
       b.start_queued_ = true;
@@ -244,13 +247,22 @@ void World::ProcessDestruction() {
 void World::ForgetBehaviour(Behaviour& b) {
   BALLCOURSE_ASSERT(b.world_index_ < behaviours_.size() && behaviours_[b.world_index_] == &b);
   behaviours_[b.world_index_] = nullptr;
+  dispatch_[b.world_index_] = 0;
 }
 
 void World::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
-  std::erase(behaviours_, nullptr);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->world_index_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (behaviours_[i] == nullptr) continue;
+    behaviours_[kept] = behaviours_[i];
+    dispatch_[kept] = dispatch_[i];
+    behaviours_[kept]->world_index_ = kept;
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  dispatch_.resize(kept);
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->world_index_ = i;
 }
@@ -296,13 +308,13 @@ void World::Step(float dt) {
   profile_.EndStage(Stage::kPhysicsSteps);
   RunHook(Stage::kInput, [](WorldService& s) { s.SampleInput(); });
   profile_.EndStage(Stage::kInput);
-  Dispatch("OnFrame", [](Behaviour& b) { b.OnFrame(); });
+  Dispatch("OnFrame", Behaviour::kBaseFrame, [](Behaviour& b) { b.OnFrame(); });
   profile_.EndStage(Stage::kFrame);
   RunHook(Stage::kAfterFrame, [](WorldService& s) { s.AfterFrame(); });
   profile_.EndStage(Stage::kAfterFrame);
   RunHook(Stage::kAnimate, [](WorldService& s) { s.Animate(); });
   profile_.EndStage(Stage::kAnimate);
-  Dispatch("OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
+  Dispatch("OnLateFrame", Behaviour::kBaseLateFrame, [](Behaviour& b) { b.OnLateFrame(); });
   profile_.EndStage(Stage::kLateFrame);
   RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
   profile_.EndStage(Stage::kRender);
@@ -334,6 +346,7 @@ void World::RunFirstFrames() {
     b->start_queued_ = false;
     if (!b->live_ || b->started_) continue;  // re-queued when it next becomes live
     b->started_ = true;
+    SyncDispatch(*b);
     Guard(b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
   }
   start_queue_.clear();
@@ -349,7 +362,7 @@ void World::RunPhysicsSteps() {
     time_.fixed_time_ += fixed;
     ++steps;
     time_.in_physics_step_ = true;
-    Dispatch("OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
+    Dispatch("OnPhysicsStep", Behaviour::kBasePhysicsStep, [](Behaviour& b) { b.OnPhysicsStep(); });
     RunHook(FrameProfile::Stage::kPhysicsSteps, [fixed](WorldService& s) { s.FixedStep(fixed); });
     time_.in_physics_step_ = false;
   }

@@ -14,7 +14,6 @@ void Graphic::RefreshLinks() const {
   links_version_ = now;
   rect_ = GetComponent<UiRect>();
   button_ = GetComponent<Button>();
-  button_in_parent_ = GetComponentInParent<Button>();
 }
 
 UiRect* Graphic::rectTransform() const {
@@ -28,7 +27,11 @@ Button* Graphic::button() const {
 }
 
 Button* Graphic::buttonInParent() const {
-  RefreshLinks();
+  const std::uint64_t now = world().structureVersion();
+  if (button_in_parent_version_ != now) {
+    button_in_parent_version_ = now;
+    button_in_parent_ = GetComponentInParent<Button>();
+  }
   return button_in_parent_;
 }
 

@@ -50,11 +50,13 @@ class Graphic : public Behaviour {
 
  private:
   // The lookups above run for every graphic every frame; they are redone only when the
-  // world's structure has changed since.
+  // world's structure has changed since. The button above is looked up apart, as only the
+  // pointer's hit asks for it.
   void RefreshLinks() const;
 
   Kind kind_;
   mutable std::uint64_t links_version_ = 0;
+  mutable std::uint64_t button_in_parent_version_ = 0;
   mutable UiRect* rect_ = nullptr;
   mutable Button* button_ = nullptr;
   mutable Button* button_in_parent_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/component.hpp"
@@ -33,9 +34,11 @@ class Behaviour : public Component {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The base per-frame run points note that the class does not use them, and the world stops
+  // calling them. An override never calls these.
+  virtual void OnFrame() { base_run_points_ |= kBaseFrame; }
+  virtual void OnLateFrame() { base_run_points_ |= kBaseLateFrame; }
+  virtual void OnPhysicsStep() { base_run_points_ |= kBasePhysicsStep; }
   virtual void OnTriggerEntered(Collider& /*other*/) {}
   virtual void OnTriggerExited(Collider& /*other*/) {}
   virtual void OnCollided(const Collision& /*collision*/) {}
@@ -49,6 +52,8 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  enum : std::uint8_t { kBaseFrame = 1, kBaseLateFrame = 2, kBasePhysicsStep = 4 };
+  std::uint8_t base_run_points_ = 0;
   bool enabled_ = true;
   bool created_ = false;       // OnCreated has run
   bool started_ = false;       // OnFirstFrame has run

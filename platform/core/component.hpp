@@ -18,8 +18,8 @@ class World;
 class Component : public Object {
  public:
   SceneObject& gameObject() const { return *object_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   // The world's clocks (shorthand for world().time()).
   Time& time() const;
 
@@ -46,6 +46,9 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
   SceneObject* object_ = nullptr;
+  // The object's, kept here: hot loops reach them without a trip through the object.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   bool awake_pending_ = false;  // created inside a construction scope, run points not yet delivered
 };
 

@@ -20,11 +20,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   if (transform_ == nullptr) transform_ = dynamic_cast<Transform*>(&c);
+  c.transform_ = transform_;
+  c.world_ = world_;
   world_->ComponentAttached(c);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 Time& Component::time() const { return object_->world().time(); }
 const std::string& Component::GetName() const { return object_->name; }
 bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }

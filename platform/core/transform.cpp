@@ -22,8 +22,33 @@ void Transform::SetLocalScale(Vec3 s) {
   Touch();
 }
 
+void Transform::MarkDirty() {
+  if (dirty_ == kAll) return;  // its subtree is dirty already
+  dirty_ = kAll;
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+// Each world value is computed by the same formula as an uncached walk of the parent chain
+// would use, so cached and fresh values agree bit for bit.
+const Mat4& Transform::WorldMatrix() const {
+  if ((dirty_ & kMatrix) != 0) {
+    const Mat4 m = math::TRS(local_position_, local_rotation_, local_scale_);
+    world_matrix_ = parent_ != nullptr ? parent_->WorldMatrix() * m : m;
+    dirty_ &= ~kMatrix;
+  }
+  return world_matrix_;
+}
+
+const Mat4& Transform::InverseWorldMatrix() const {
+  if ((dirty_ & kInverse) != 0) {
+    inverse_world_matrix_ = math::Inverse(WorldMatrix());
+    dirty_ &= ~kInverse;
+  }
+  return inverse_world_matrix_;
+}
+
 Vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(local_position_) : local_position_;
+  return parent_ != nullptr ? math::TransformPoint(parent_->WorldMatrix(), local_position_) : local_position_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -31,9 +56,16 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-  Quat q = local_rotation_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) q = t->local_rotation_ * q;
-  return q;
+  if ((dirty_ & kRotation) != 0) {
+    // The ancestors' values come up to date first: a wholly dirty transform must not have a
+    // clean descendant, or marking would stop above it.
+    if (parent_ != nullptr) parent_->rotation();
+    Quat q = local_rotation_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) q = t->local_rotation_ * q;
+    world_rotation_ = q;
+    dirty_ &= ~kRotation;
+  }
+  return world_rotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -46,31 +78,27 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = local_scale_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) s *= t->local_scale_;
-  return s;
+  if ((dirty_ & kScale) != 0) {
+    if (parent_ != nullptr) parent_->lossyScale();  // as in rotation()
+    Vec3 s = local_scale_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) s *= t->local_scale_;
+    world_scale_ = s;
+    dirty_ &= ~kScale;
+  }
+  return world_scale_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 m = math::TRS(local_position_, local_rotation_, local_scale_);
-  return parent_ != nullptr ? parent_->localToWorldMatrix() * m : m;
-}
+Mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
-Vec3 Transform::TransformPoint(Vec3 p) const {
-  return math::TransformPoint(localToWorldMatrix(), p);
-}
+Mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-  return math::TransformPoint(worldToLocalMatrix(), p);
-}
+Vec3 Transform::TransformPoint(Vec3 p) const { return math::TransformPoint(WorldMatrix(), p); }
 
-Vec3 Transform::TransformVector(Vec3 v) const {
-  return math::TransformDirection(localToWorldMatrix(), v);
-}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return math::TransformPoint(InverseWorldMatrix(), p); }
 
-Vec3 Transform::InverseTransformVector(Vec3 v) const {
-  return math::TransformDirection(worldToLocalMatrix(), v);
-}
+Vec3 Transform::TransformVector(Vec3 v) const { return math::TransformDirection(WorldMatrix(), v); }
+
+Vec3 Transform::InverseTransformVector(Vec3 v) const { return math::TransformDirection(InverseWorldMatrix(), v); }
 
 void Transform::SetParent(Transform* new_parent, bool world_position_stays) {
   if (new_parent == parent_) return;
@@ -84,6 +112,7 @@ void Transform::SetParent(Transform* new_parent, bool world_position_stays) {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = new_parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  MarkDirty();
 
   if (world_position_stays) {
     SetPosition(world_pos);

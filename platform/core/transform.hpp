@@ -12,7 +12,9 @@ namespace platform {
 enum class Space { World, Self };
 
 // Position, rotation and scale relative to the parent, plus the hierarchy. World values are
-// derived from the parent chain on demand, so there is no cached state to go stale.
+// cached and recomputed on the first read after a change: a change of a transform's local
+// values or of its parent marks it and its whole subtree dirty. A dirty transform's
+// descendants are always dirty, so marking stops at the first one that already is.
 class Transform final : public Component {
  public:
   Vec3 localPosition() const { return local_position_; }
@@ -62,7 +64,7 @@ class Transform final : public Component {
   Vec3 TransformVector(Vec3 v) const;
   Vec3 InverseTransformVector(Vec3 v) const;
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return math::Inverse(localToWorldMatrix()); }
+  Mat4 worldToLocalMatrix() const;
 
   void LookAt(Vec3 world_position, Vec3 world_up = math::kUp);
   void LookAt(const Transform& target, Vec3 world_up = math::kUp) { LookAt(target.position(), world_up); }
@@ -77,7 +79,15 @@ class Transform final : public Component {
 
  private:
   friend class World;
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    MarkDirty();
+  }
+  // Which cached world values need recomputing.
+  enum Dirty : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAll = 15 };
+  void MarkDirty();
+  const Mat4& WorldMatrix() const;
+  const Mat4& InverseWorldMatrix() const;
 
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = math::kIdentity;
@@ -85,6 +95,11 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  mutable std::uint8_t dirty_ = kAll;
+  mutable Mat4 world_matrix_{1.0f};
+  mutable Mat4 inverse_world_matrix_{1.0f};
+  mutable Quat world_rotation_ = math::kIdentity;
+  mutable Vec3 world_scale_{1.0f};
 };
 
 }  // namespace platform

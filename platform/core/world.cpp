@@ -20,6 +20,7 @@ World::~World() {
   }
   objects_.clear();
   behaviours_.clear();
+  dispatch_.clear();
   // Services go in reverse order of creation; later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
   service_order_.clear();
@@ -38,10 +39,12 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::ComponentAttached(Component& component) {
+  ++structure_version_;
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (behaviour != nullptr) {
     behaviour->world_index_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    dispatch_.push_back(0);
   }
   if (construction_depth_ > 0) {
     component.awake_pending_ = true;
@@ -73,11 +76,13 @@ void World::EndConstruction() {
 }
 
 void World::RefreshLive(Behaviour& b) {
+  ++structure_version_;  // the enabled flag may have changed even when liveness does not
   const SceneObject& o = b.gameObject();
   const bool should = b.created_ && !b.awake_pending_ && !b.dying_ && b.enabled_ &&
                       o.active_in_hierarchy_ && !o.dying_;
   if (should == b.live_) return;
   b.live_ = should;
+  SyncDispatch(b);
   if (should) {
     if (!b.started_ && !b.start_queued_) {
       b.start_queued_ = true;
@@ -90,7 +95,10 @@ void World::RefreshLive(Behaviour& b) {
   }
 }
 
-void World::HierarchyChanged(SceneObject& object) { RefreshSubtree(object); }
+void World::HierarchyChanged(SceneObject& object) {
+  ++structure_version_;
+  RefreshSubtree(object);
+}
 
 void World::RefreshSubtree(SceneObject& o) {
   const Transform* parent = o.transform().parent();
@@ -136,6 +144,7 @@ void World::DestroyNow(Object& target) {
 }
 
 void World::DestroyTree(SceneObject& root) {
+  ++structure_version_;
   // Collect first: the run points below may rearrange the hierarchy.
   std::vector<Ref<SceneObject>> tree;
   std::vector<SceneObject*> stack{&root};
@@ -185,8 +194,12 @@ void World::DeleteObject(SceneObject& object) {
   // here was moved under this object during the run points above and survives as a root.
   Transform& t = object.transform();
   if (t.parent_ != nullptr) std::erase(t.parent_->children_, &t);
-  for (Transform* child : t.children_) child->parent_ = nullptr;
+  for (Transform* child : t.children_) {
+    child->parent_ = nullptr;
+    child->MarkDirty();
+  }
   needs_compact_ = true;
+  ++structure_version_;
   // Components go in reverse order, the transform last.
   while (!object.components_.empty()) object.components_.pop_back();
   objects_[object.world_index_].reset();
@@ -206,6 +219,7 @@ void World::DestroyComponent(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) list.erase(it);
+  ++structure_version_;
 }
 
 void World::ProcessDestruction() {
@@ -233,13 +247,22 @@ void World::ProcessDestruction() {
 void World::ForgetBehaviour(Behaviour& b) {
   BALLCOURSE_ASSERT(b.world_index_ < behaviours_.size() && behaviours_[b.world_index_] == &b);
   behaviours_[b.world_index_] = nullptr;
+  dispatch_[b.world_index_] = 0;
 }
 
 void World::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
-  std::erase(behaviours_, nullptr);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->world_index_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (behaviours_[i] == nullptr) continue;
+    behaviours_[kept] = behaviours_[i];
+    dispatch_[kept] = dispatch_[i];
+    behaviours_[kept]->world_index_ = kept;
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  dispatch_.resize(kept);
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->world_index_ = i;
 }
@@ -285,13 +308,13 @@ void World::Step(float dt) {
   profile_.EndStage(Stage::kPhysicsSteps);
   RunHook(Stage::kInput, [](WorldService& s) { s.SampleInput(); });
   profile_.EndStage(Stage::kInput);
-  Dispatch("OnFrame", [](Behaviour& b) { b.OnFrame(); });
+  Dispatch("OnFrame", Behaviour::kBaseFrame, [](Behaviour& b) { b.OnFrame(); });
   profile_.EndStage(Stage::kFrame);
   RunHook(Stage::kAfterFrame, [](WorldService& s) { s.AfterFrame(); });
   profile_.EndStage(Stage::kAfterFrame);
   RunHook(Stage::kAnimate, [](WorldService& s) { s.Animate(); });
   profile_.EndStage(Stage::kAnimate);
-  Dispatch("OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
+  Dispatch("OnLateFrame", Behaviour::kBaseLateFrame, [](Behaviour& b) { b.OnLateFrame(); });
   profile_.EndStage(Stage::kLateFrame);
   RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
   profile_.EndStage(Stage::kRender);
@@ -323,6 +346,7 @@ void World::RunFirstFrames() {
     b->start_queued_ = false;
     if (!b->live_ || b->started_) continue;  // re-queued when it next becomes live
     b->started_ = true;
+    SyncDispatch(*b);
     Guard(b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
   }
   start_queue_.clear();
@@ -340,7 +364,7 @@ void World::RunPhysicsSteps() {
       RunHook(FrameProfile::Stage::kPhysicsSteps, [](WorldService& s) { s.BeforePhysicsSteps(); },
               WorldService::kBeforeStepsHook);
     time_.in_physics_step_ = true;
-    Dispatch("OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); });
+    Dispatch("OnPhysicsStep", Behaviour::kBasePhysicsStep, [](Behaviour& b) { b.OnPhysicsStep(); });
     RunHook(FrameProfile::Stage::kPhysicsSteps, [fixed](WorldService& s) { s.FixedStep(fixed); });
     time_.in_physics_step_ = false;
   }
@@ -392,6 +416,7 @@ void World::DoLoadScene(const std::string& name) {
   Compact();
   active_scene_ = name;
   ++scene_loads_;
+  ++structure_version_;
   ConstructionScope scope(*this);
   (*build)(*this);
 }

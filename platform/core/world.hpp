@@ -193,6 +193,10 @@ class World {
   SceneObject* Find(std::string_view name) const;
   std::vector<SceneObject*> RootObjects() const;
   std::size_t objectCount() const;
+  // Bumped whenever what is live, active or attached may have changed: activation, enabling,
+  // components attached or destroyed, objects destroyed, reparenting, scene loads. A cache of
+  // a search over the scene that keeps this value stays exact, even within a frame.
+  std::uint64_t structureVersion() const { return structure_version_; }
 
   // ---- Services ------------------------------------------------------------------------------
   template <class S>
@@ -255,14 +259,21 @@ class World {
     return root;
   }
 
-  // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded.
+  // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded, except
+  // those whose run point `base` is known to be the base's empty one. Reads the packed
+  // dispatch list, so behaviours that are skipped are not touched.
   template <class F>
-  void Dispatch(const char* what, F&& f) {
+  void Dispatch(const char* what, std::uint8_t base, F&& f) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      if ((dispatch_[i] & (kDispatchRuns | base)) != kDispatchRuns) continue;
       Behaviour* b = behaviours_[i];
-      if (b == nullptr || !b->live_ || !b->started_) continue;
       Guard(b, what, [&] { f(*b); });
+      if (behaviours_[i] == b) dispatch_[i] |= b->base_run_points_;
     }
+  }
+  static constexpr std::uint8_t kDispatchRuns = 0x80;
+  void SyncDispatch(const Behaviour& b) {
+    dispatch_[b.world_index_] = static_cast<std::uint8_t>((b.live_ && b.started_ ? kDispatchRuns : 0) | b.base_run_points_);
   }
   // A service made inside a hook joins the order once the outermost walk is over.
   template <class F>
@@ -279,6 +290,7 @@ class World {
     if (hook == ~0u) hook = static_cast<unsigned>(stage);
     FrameProfile::Nanos mark = profile_.Now();
     ForEachService([&](WorldService& s) {
+      if (!s.HasHook(stage)) return;  // known to be the base hook, which does nothing
       f(s);
       const FrameProfile::Nanos now = profile_.Now();
       if (s.HasHook(hook)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);
@@ -288,6 +300,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<Behaviour*> behaviours_;                 // creation order; null once destroyed
+  std::vector<std::uint8_t> dispatch_;                 // per behaviour, see Dispatch
   std::vector<Ref<Behaviour>> start_queue_;
   std::vector<Ref<Component>> pending_awake_;
   std::vector<Ref<Object>> destroy_queue_;
@@ -310,6 +323,7 @@ class World {
   std::string active_scene_;
   std::string pending_scene_;
   std::int64_t scene_loads_ = 0;
+  std::uint64_t structure_version_ = 1;
 };
 
 }  // namespace platform

@@ -114,9 +114,14 @@ void Renderer::Render() {
   stats_ = {};
   stats_.renderersSeen = static_cast<int>(renderers_.items.size());
 
-  world().FindObjectsOfType(cameras_);
-  std::erase_if(cameras_, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-  // Cameras drawing into textures first, so screen cameras can show what they drew.
+  if (cameras_version_ != world().structureVersion()) {
+    cameras_version_ = world().structureVersion();
+    world().FindObjectsOfType(live_cameras_);
+    std::erase_if(live_cameras_, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+  }
+  cameras_ = live_cameras_;
+  // Depth and target are plain fields: sorted afresh each frame, from creation order so that
+  // equal depths keep it. Cameras drawing into textures first, so screen cameras can show what they drew.
   StableSortSmall(cameras_, [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     return ta != tb ? ta : a->depth < b->depth;

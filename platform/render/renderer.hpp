@@ -117,8 +117,10 @@ class Renderer final : public WorldService {
   UiDrawList ui_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keys_;
   std::vector<DrawItem> sorted_;
-  std::vector<Camera*> cameras_;
-  std::vector<Graphic*> graphics_;
+  // Live cameras in creation order, found again only when the world's structure changed.
+  std::uint64_t cameras_version_ = 0;
+  std::vector<Camera*> live_cameras_;
+  std::vector<Camera*> cameras_;  // the same in drawing order
   std::shared_ptr<Material> default_sky_;
   std::shared_ptr<Material> default_particles_;
 };

@@ -29,6 +29,8 @@ std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& Cache() {
   return cache;
 }
 
+std::uint64_t g_cache_generation = 1;
+
 Color Mix(Color a, Color b, float t) {
   return {math::LerpUnclamped(a.r, b.r, t), math::LerpUnclamped(a.g, b.g, t), math::LerpUnclamped(a.b, b.b, t),
           math::LerpUnclamped(a.a, b.a, t)};
@@ -108,7 +110,10 @@ std::shared_ptr<Texture2D> Cached(const std::string& name, const std::function<s
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Texture2D> t = make();
-  if (t) cache.emplace(name, t);
+  if (t) {
+    cache.emplace(name, t);
+    ++g_cache_generation;
+  }
   return t;
 }
 
@@ -180,7 +185,12 @@ std::shared_ptr<Texture2D> White() {
   });
 }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+  Cache().clear();
+  ++g_cache_generation;
+}
+
+std::uint64_t CacheGeneration() { return g_cache_generation; }
 
 }  // namespace textures
 }  // namespace platform

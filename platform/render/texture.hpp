@@ -99,6 +99,9 @@ std::shared_ptr<Texture2D> Find(std::string_view name);
 // White; the stand-in for "no texture".
 std::shared_ptr<Texture2D> White();
 void ClearCache();
+// Changes whenever a name is added to the cache or the cache is cleared: a lookup by name
+// done under the same generation still holds.
+std::uint64_t CacheGeneration();
 }  // namespace textures
 
 Color32 ToColor32(Color c);

@@ -91,8 +91,17 @@ struct UiBuilder {
 bool HasBorder(const Sprite& s) { return s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0; }
 
 const Texture* SpriteTexture(const Image& image) {
-  if (!image.sprite) return nullptr;
-  return textures::Find(image.sprite->name).get();
+  const Sprite* sprite = image.sprite.get();
+  if (sprite == nullptr) return nullptr;
+  Image::ResolvedSprite& r = image.resolved;
+  const std::uint64_t generation = textures::CacheGeneration();
+  if (r.sprite != sprite || r.generation != generation || r.name != sprite->name) {
+    r.sprite = sprite;
+    r.generation = generation;
+    r.name = sprite->name;
+    r.texture = textures::Find(sprite->name).get();
+  }
+  return r.texture;
 }
 
 }  // namespace
@@ -109,16 +118,15 @@ void Renderer::CollectUi(UiDrawList& out) {
   if (ui->pointerDown()) {
     Input& input = Input::Of(world());
     const Vec2 at = input.touchCount() > 0 ? input.GetTouch(0).position : input.mousePosition();
-    if (Graphic* hit = ui->Raycast(at)) pressed = hit->GetComponentInParent<Button>();
+    if (Graphic* hit = ui->Raycast(at)) pressed = hit->buttonInParent();
   }
 
   UiBuilder b{out};
-  ui->GraphicsInDrawOrder(graphics_);
-  for (Graphic* g : graphics_) {
+  for (Graphic* g : ui->DrawOrder()) {
     const UiRect* rect = g->rectTransform();
     if (rect == nullptr) continue;
     Color color = g->color;
-    if (const Button* button = g->GetComponent<Button>(); button != nullptr && button->targetGraphic.get() == g) {
+    if (const Button* button = g->button(); button != nullptr && button->targetGraphic.get() == g) {
       if (!button->interactable)
         color = color * kDisabledTint;
       else if (button == pressed)
@@ -130,7 +138,8 @@ void Renderer::CollectUi(UiDrawList& out) {
     const Vec2 size{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
     if (size.x <= 0.0f || size.y <= 0.0f) continue;
 
-    if (const auto* text = dynamic_cast<const Text*>(g)) {
+    if (g->kind() == Graphic::Kind::Text) {
+      const auto* text = static_cast<const Text*>(g);
       if (text->text.empty()) continue;
       UiBatch batch;
       batch.kind = UiBatch::Kind::Text;
@@ -143,8 +152,8 @@ void Renderer::CollectUi(UiDrawList& out) {
       out.batches.push_back(batch);
       continue;
     }
-    const auto* image = dynamic_cast<const Image*>(g);
-    if (image == nullptr) continue;
+    if (g->kind() != Graphic::Kind::Image) continue;
+    const auto* image = static_cast<const Image*>(g);
     const Texture* texture = SpriteTexture(*image);
     b.Triangles(texture);
     const float fill = image->fillAmount();

@@ -5,6 +5,11 @@
 #include "platform/ui/canvas.hpp"
 
 namespace platform {
+namespace {
+// Bumped by every change of any rect's anchors, pivot or size: a child's rect follows its
+// parent's, so one counter for all keeps every cached rect honest.
+std::uint64_t g_layout_changes = 1;
+}  // namespace
 
 bool UiRect::IsCanvasRoot() const {
   const Canvas* canvas = GetComponent<Canvas>();
@@ -29,12 +34,20 @@ Vec2 UiRect::AnchorPoint(const Rect& parent) const {
 }
 
 Rect UiRect::rect() const {
+  const Screen& s = world().screen();
+  const std::uint64_t structure = world().structureVersion();
+  if (cache_.layout == g_layout_changes && cache_.structure == structure && cache_.width == s.width &&
+      cache_.height == s.height)
+    return cache_.rect;
+  Rect r;
   if (IsCanvasRoot()) {
-    const Screen& s = world().screen();
     const Vec2 size(static_cast<float>(s.width), static_cast<float>(s.height));
-    return {-pivot_ * size, size};
+    r = {-pivot_ * size, size};
+  } else {
+    r = OwnRect(ParentRect());
   }
-  return OwnRect(ParentRect());
+  cache_ = {g_layout_changes, structure, s.width, s.height, r};
+  return r;
 }
 
 Vec2 UiRect::anchoredPosition() const {
@@ -52,6 +65,7 @@ void UiRect::Change(F&& change) {
   const Rect old_own = rect();
   const Vec2 placed = anchoredPosition();
   change();
+  ++g_layout_changes;
   if (!IsCanvasRoot()) SetAnchoredPosition(placed);
   ChildrenFollow(old_own);
 }

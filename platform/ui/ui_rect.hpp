@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
@@ -75,6 +76,17 @@ class UiRect final : public Component {
   void ChildrenFollow(const Rect& old_own);
   template <class F>
   void Change(F&& change);
+
+  // rect() walks up to the canvas and is read for every corner and hit test, so it is kept
+  // until any rect's layout values, the world's structure or the screen size change.
+  struct RectCache {
+    std::uint64_t layout = 0;
+    std::uint64_t structure = 0;
+    int width = -1;
+    int height = -1;
+    Rect rect;
+  };
+  mutable RectCache cache_;
 
   Vec2 anchor_min_{0.5f};
   Vec2 anchor_max_{0.5f};

@@ -53,17 +53,30 @@ void CollectGraphics(const SceneObject& o, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
-void UiSystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
-  out.clear();
-  world().FindObjectsOfType(canvases_);
-  std::erase_if(canvases_, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
-  StableSortSmall(canvases_, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (const Canvas* c : canvases_) CollectGraphics(c->gameObject(), out);
+const std::vector<Graphic*>& UiSystem::DrawOrder() const {
+  const std::uint64_t version = world().structureVersion();
+  if (roots_version_ != version) {
+    roots_version_ = version;
+    world().FindObjectsOfType(roots_);
+    std::erase_if(roots_, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+  }
+  // sortingOrder is a plain field, so the few roots are sorted afresh on every call.
+  sorted_ = roots_;
+  StableSortSmall(sorted_, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  if (drawn_version_ != version || drawn_canvases_ != sorted_) {
+    drawn_version_ = version;
+    drawn_canvases_ = sorted_;
+    drawn_.clear();
+    for (const Canvas* c : sorted_) CollectGraphics(c->gameObject(), drawn_);
+  }
+  return drawn_;
 }
+
+void UiSystem::GraphicsInDrawOrder(std::vector<Graphic*>& out) const { out = DrawOrder(); }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screen) const {
   std::vector<Graphic*> hits;
-  const std::vector<Graphic*> drawn = GraphicsInDrawOrder();
+  const std::vector<Graphic*>& drawn = DrawOrder();
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Graphic* g = *it;
     if (!g->raycastTarget) continue;
@@ -75,8 +88,8 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screen) const {
 
 // The top hit of RaycastAll, without building the list: players' taps and the pointer ask every frame.
 Graphic* UiSystem::Raycast(Vec2 screen) const {
-  GraphicsInDrawOrder(drawn_);
-  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+  const std::vector<Graphic*>& drawn = DrawOrder();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Graphic* g = *it;
     if (!g->raycastTarget) continue;
     const UiRect* r = g->rectTransform();

@@ -43,8 +43,11 @@ class UiSystem final : public WorldService {
   bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen) != nullptr; }
   // Live graphics in draw order, bottom first.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
-  // The same into `out` (cleared first); the renderer reuses its list every frame.
+  // The same into `out` (cleared first).
   void GraphicsInDrawOrder(std::vector<Graphic*>& out) const;
+  // The same, held by the service: valid until the next call or the next change of the
+  // world's structure.
+  const std::vector<Graphic*>& DrawOrder() const;
 
   bool pointerDown() const { return down_; }
   bool dragging() const { return dragging_; }
@@ -64,8 +67,13 @@ class UiSystem final : public WorldService {
   Ref<Object> click_handler_;
   Ref<Object> drag_handler_;
   Ref<Object> up_handler_;
-  mutable std::vector<Canvas*> canvases_;  // scratch for the draw-order walk
-  mutable std::vector<Graphic*> drawn_;    // scratch for Raycast
+  // The draw order is rebuilt only when the world's structure or the canvases' sorting changed.
+  mutable std::uint64_t roots_version_ = 0;
+  mutable std::vector<Canvas*> roots_;     // live root canvases, in creation order
+  mutable std::vector<Canvas*> sorted_;    // the same by sortingOrder
+  mutable std::vector<Canvas*> drawn_canvases_;  // the order `drawn_` was built from
+  mutable std::uint64_t drawn_version_ = 0;
+  mutable std::vector<Graphic*> drawn_;
   int screen_w_ = 0;
   int screen_h_ = 0;
 };

@@ -95,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {"n:OnFirstFrame", "n:OnPhysicsStep", "n:OnFrame", "n:OnLateFrame"}}),
     [](const auto& p) { return std::string(p.param.stage) == "frame" ? "InFrame" : "InFirstFrame"; });
 
+TEST_F(LifecycleTest, PerFrameRunPointsReachEveryLiveBehaviourAfterOthersAreDestroyed) {
+  // A class with only one per-frame run point of its own, among plain behaviours; destroying
+  // earlier behaviours moves the later ones down the world's list.
+  struct LateOnly : Behaviour {
+    Journal* journal = nullptr;
+    void OnLateFrame() override { journal->push_back("late:OnLateFrame"); }
+  };
+  Recorder& a = Make("a");
+  world.CreateObject("plain").AddComponent<Behaviour>();
+  Make("b");
+  world.CreateObject("late").AddComponent<LateOnly>().journal = &journal;
+  world.Step(0.02f);
+  EXPECT_EQ(Take(), (Journal{"a:OnFirstFrame", "b:OnFirstFrame", "a:OnPhysicsStep", "b:OnPhysicsStep", "a:OnFrame",
+                             "b:OnFrame", "a:OnLateFrame", "b:OnLateFrame", "late:OnLateFrame"}));
+  world.Destroy(a.gameObject());
+  world.Destroy(world.Find("plain"));
+  world.Step(0.02f);
+  Take();
+  for (int frame = 0; frame < 2; ++frame) {
+    world.Step(0.02f);
+    EXPECT_EQ(Take(), (Journal{"b:OnPhysicsStep", "b:OnFrame", "b:OnLateFrame", "late:OnLateFrame"}));
+  }
+  Recorder& c = Make("c");
+  c.SetEnabled(false);
+  world.Step(0.02f);
+  c.SetEnabled(true);
+  Take();
+  world.Step(0.02f);
+  EXPECT_EQ(Take(), (Journal{"c:OnFirstFrame", "b:OnPhysicsStep", "c:OnPhysicsStep", "b:OnFrame", "c:OnFrame",
+                             "b:OnLateFrame", "late:OnLateFrame", "c:OnLateFrame"}));
+}
+
 TEST_F(LifecycleTest, ActiveAndEnabledTransitionsFireOnlyOnRealChanges) {
   Recorder& r = Make("a");
   world.Step(0.02f);

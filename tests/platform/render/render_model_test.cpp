@@ -407,6 +407,41 @@ TEST_F(Particles, HidingTheObjectStopsAndClearsAndShowingItPlaysAgain) {
   world.Step(0.02f);
   EXPECT_EQ(sparks.particleCount(), 5);
 }
+TEST_F(RenderModel, CamerasEnabledOrDisabledMidRunDrawFromTheNextFrame) {
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 1);
+  SceneObject& o = world.CreateObject("Late");
+  o.SetActive(false);
+  Camera& late = o.AddComponent<Camera>();
+  late.depth = 1.0f;
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 1);
+  o.SetActive(true);
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 2);
+  camera->SetEnabled(false);
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 1);
+  world.Destroy(o);
+  world.Step(0.02f);  // destroyed at the end of this frame
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 0);
+  camera->SetEnabled(true);
+  world.Step(0.02f);
+  EXPECT_EQ(renderer.lastFrame().cameras, 1);
+}
+
+TEST_F(RenderModel, ModelMatricesFollowAMovedParent) {
+  MeshRenderer& r = At(PrimitiveType::Cube, Material::Lit(Color::White()), {0, 0, 0});
+  SceneObject& holder = world.CreateObject("Holder");
+  r.transform().SetParent(&holder.transform(), false);
+  r.transform().SetLocalPosition({1, 0, 0});
+  ASSERT_EQ(Draw().items.size(), 1u);
+  EXPECT_EQ(Vec3(backend.lastPass.items[0].model[3]), Vec3(1, 0, 0));
+  holder.transform().SetPosition({0, 2, 0});
+  ASSERT_EQ(Draw().items.size(), 1u);
+  EXPECT_EQ(Vec3(backend.lastPass.items[0].model[3]), Vec3(1, 2, 0));
+}
 
 // ---- UI ---------------------------------------------------------------------------------
 
@@ -500,6 +535,32 @@ TEST_F(UiList, ButtonsTintTheirTargetWhilePressedAndWhenNotInteractable) {
   EXPECT_EQ(Collect().vertices[0].color.r, 1.0f);
   button.interactable = false;
   EXPECT_LT(Collect().vertices[0].color.a, 1.0f);
+}
+
+TEST_F(UiList, AButtonAddedAfterTheFirstFrameTintsItsTarget) {
+  Image& face = ImageAt(0, 0, 100, 100);
+  EXPECT_EQ(Collect().vertices[0].color.a, 1.0f);
+  Button& button = face.gameObject().AddComponent<Button>();
+  button.targetGraphic = face;
+  button.interactable = false;
+  EXPECT_LT(Collect().vertices[0].color.a, 1.0f);
+  world.DestroyImmediate(button);
+  EXPECT_EQ(Collect().vertices[0].color.a, 1.0f);
+}
+
+TEST_F(UiList, SpritesFindTheirTextureByNameWhenItIsMadeLaterOrTheSpriteChanges) {
+  Image& icon = ImageAt(0, 0, 10, 10);
+  icon.sprite = std::make_shared<Sprite>("Test/Later");
+  EXPECT_EQ(Collect().batches[0].texture, nullptr);  // not made yet
+  const auto later = textures::Checker("Test/Later", 4, 2, Color::White(), Color::Black());
+  EXPECT_EQ(Collect().batches[0].texture, later.get());
+  const auto other = textures::Checker("Test/Other", 4, 2, Color::White(), Color::Black());
+  icon.sprite->name = "Test/Other";
+  EXPECT_EQ(Collect().batches[0].texture, other.get());
+  icon.sprite = std::make_shared<Sprite>("Test/Later");
+  EXPECT_EQ(Collect().batches[0].texture, later.get());
+  textures::ClearCache();
+  EXPECT_EQ(Collect().batches[0].texture, nullptr);
 }
 
 }  // namespace

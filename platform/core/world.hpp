@@ -290,7 +290,7 @@ class World {
     if (hook == ~0u) hook = static_cast<unsigned>(stage);
     FrameProfile::Nanos mark = profile_.Now();
     ForEachService([&](WorldService& s) {
-      if (!s.HasHook(stage)) return;  // known to be the base hook, which does nothing
+      if (!s.HasHook(hook)) return;  // known to be the base hook, which does nothing
       f(s);
       const FrameProfile::Nanos now = profile_.Now();
       if (s.HasHook(hook)) profile_.AddServiceTime(s.profile_index_, stage, now - mark);

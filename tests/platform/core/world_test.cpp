@@ -249,5 +249,20 @@ TEST(ServiceTest, HooksAroundThePhysicsStepsRunBeforeTheFirstAndAfterTheLast) {
   EXPECT_EQ(watch.log, expected);
 }
 
+// Only the hook after the steps: skipping services whose physics-step hook is the base one must
+// not skip this one.
+struct AfterStepsOnly : WorldService {
+  explicit AfterStepsOnly(World& w) : WorldService(w) {}
+  int calls = 0;
+  void AfterPhysicsSteps() override { ++calls; }
+};
+
+TEST(ServiceTest, AServiceWithOnlyTheHookAfterTheStepsStillGetsIt) {
+  World world;
+  AfterStepsOnly& after = world.Service<AfterStepsOnly>();
+  for (int i = 0; i < 3; ++i) world.Step(0.02f);
+  EXPECT_EQ(after.calls, 3);
+}
+
 }  // namespace
 }  // namespace platform

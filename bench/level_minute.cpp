@@ -55,6 +55,7 @@ void BM_LevelTenMinute(benchmark::State& state) {
   content::RegisterAll();
   long long allocations = 0, frames = 0;
   long long play_allocations = 0, play_frames = 0;  // frames that start and end in play
+  long long allocating_play_frames = 0;  // of those, the frames that allocate at all (pickups, ad loads)
   int finished = 0;
   for ([[maybe_unused]] auto _ : state) {
     state.PauseTiming();
@@ -66,7 +67,9 @@ void BM_LevelTenMinute(benchmark::State& state) {
       const long long at = bench::g_allocations.load(std::memory_order_relaxed);
       run->Frame();
       if (was_playing && run->playing()) {
-        play_allocations += bench::g_allocations.load(std::memory_order_relaxed) - at;
+        const long long made = bench::g_allocations.load(std::memory_order_relaxed) - at;
+        play_allocations += made;
+        allocating_play_frames += made > 0 ? 1 : 0;
         ++play_frames;
       }
     }
@@ -81,6 +84,8 @@ void BM_LevelTenMinute(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["allocs_per_play_frame"] =
       play_frames > 0 ? static_cast<double>(play_allocations) / static_cast<double>(play_frames) : 0.0;
+  state.counters["allocating_play_frames"] =
+      play_frames > 0 ? static_cast<double>(allocating_play_frames) / static_cast<double>(play_frames) : 0.0;
   state.counters["levels_finished"] = static_cast<double>(finished) / static_cast<double>(state.iterations());
   state.counters["x_real_time"] =
       benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -37,6 +37,8 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 
 void ParticleSystem::Spawn() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  // The whole budget at the first particle: bursts in play then never grow the list.
+  if (particles_.empty()) particles_.reserve(static_cast<std::size_t>(maxParticles));
   Random& random = world().random();
   // A direction inside the cone around the object's up axis, uniform over the cap.
   const float cos_max = std::cos(math::Clamp(coneAngle, 0.0f, 180.0f) * math::kDeg2Rad);

@@ -183,9 +183,9 @@ void Renderer::BatchCasters(CameraPass& out) {
   keys_.clear();
   for (std::uint32_t i = 0; i < out.casters.size(); ++i) keys_.emplace_back(out.casters[i].mesh->id(), i);
   std::sort(keys_.begin(), keys_.end());
-  sorted_.clear();
-  for (const auto& k : keys_) sorted_.push_back(out.casters[k.second]);
-  out.casters.swap(sorted_);
+  sorted_casters_.clear();
+  for (const auto& k : keys_) sorted_casters_.push_back(out.casters[k.second]);
+  out.casters.swap(sorted_casters_);
   for (std::uint32_t i = 0; i < out.casters.size(); ++i) {
     const DrawItem& it = out.casters[i];
     if (out.casterBatches.empty() || out.casterBatches.back().mesh != it.mesh)
@@ -236,9 +236,9 @@ void Renderer::SortAndBatch(CameraPass& out) {
     return da != db ? da > db : a.second < b.second;
   });
 
-  sorted_.clear();
-  for (const auto& k : keys_) sorted_.push_back(out.items[k.second]);
-  out.items.swap(sorted_);
+  sorted_items_.clear();
+  for (const auto& k : keys_) sorted_items_.push_back(out.items[k.second]);
+  out.items.swap(sorted_items_);
 
   out.batches.clear();
   for (std::uint32_t i = 0; i < out.items.size(); ++i) {

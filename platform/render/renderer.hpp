@@ -116,7 +116,9 @@ class Renderer final : public WorldService {
   CameraPass pass_;  // reused every frame, so a steady frame allocates nothing
   UiDrawList ui_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keys_;
-  std::vector<DrawItem> sorted_;
+  // Sorted copies, swapped with the pass lists; one per list, so each pair keeps the capacity it grew to.
+  std::vector<DrawItem> sorted_items_;
+  std::vector<DrawItem> sorted_casters_;
   // Live cameras in creation order, found again only when the world's structure changed.
   std::uint64_t cameras_version_ = 0;
   std::vector<Camera*> live_cameras_;

@@ -75,6 +75,7 @@ SceneObject& BuildBall(platform::World& world) {
   spawn.ballSkin = facing.transform();
   auto& player = ball.AddComponent<PlayerBall>();
   player.rigidBody = body;
+  player.direction = 1;  // chase views look along the ball's forward axis, not back at it
   ball.AddComponent<BallHealth>();
 
   // The magnet: a wide trigger that the magnet bar shows while a magnet runs.

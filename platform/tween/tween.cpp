@@ -1,7 +1,10 @@
 #include "platform/tween/tween.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/guard.hpp"
@@ -75,6 +78,17 @@ class TweenCore {
     if (state == State::Running) End(false);
   }
 
+  // Which spare list an ended core goes back to, or -1 for kinds that are not kept.
+  virtual int spare_kind() const { return -1; }
+  // Lets go of what an ended core still holds (a killed tween's callback, its owner), so that
+  // keeping it as a spare keeps nothing else alive.
+  void Vacate() {
+    on_complete = nullptr;
+    owner_ = nullptr;
+    object_ = nullptr;
+    VacatePayload();
+  }
+
   State state = State::Running;
   double duration = 0.0;
   double delay_left = 0.0;
@@ -83,7 +97,7 @@ class TweenCore {
   bool stepped = false;     // has had an update: too late to join a sequence
   bool in_sequence = false;  // driven by a sequence, not by the manager
   std::int64_t born_frame = -1;  // the frame it was made in, or -1 when made between frames
-  std::function<void()> on_complete;
+  TweenCallback on_complete;
   CompletionState completion;
 
  protected:
@@ -108,14 +122,14 @@ class TweenCore {
     ApplyEnd();
   }
   virtual void KillMembers() {}
+  virtual void VacatePayload() {}
   bool begun() const { return begun_; }
 
  private:
   void End(bool completed) {
     state = completed ? State::Completed : State::Killed;
     if (completed && on_complete) {
-      std::function<void()> callback = std::move(on_complete);
-      on_complete = nullptr;
+      TweenCallback callback = std::move(on_complete);
       Guard(owner_.get(), "tween completion", callback);
     }
     completion.Signal();
@@ -129,6 +143,9 @@ class TweenCore {
 };
 
 enum class Channel { Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
+// The kinds of core kept as spares.
+enum SpareKind : int { kSpareVec, kSpareRotation, kSpareFloat, kSparePunch, kSpareKinds };
 
 Vec3 ReadVec(const Transform& t, Channel c) {
   switch (c) {
@@ -148,7 +165,9 @@ void WriteVec(Transform& t, Channel c, Vec3 v) {
 
 class VecTween final : public TweenCore {
  public:
-  VecTween(Transform& t, Channel c, Vec3 to) : target_(&t), channel_(c), to_(to) {}
+  static constexpr int kSpareKind = kSpareVec;
+  VecTween(Transform& t, Channel c, Vec3 to) noexcept : target_(&t), channel_(c), to_(to) {}
+  int spare_kind() const override { return kSpareKind; }
 
  protected:
   void Begin() override { from_ = ReadVec(*target_, channel_); }
@@ -164,7 +183,9 @@ class VecTween final : public TweenCore {
 
 class RotationTween final : public TweenCore {
  public:
-  RotationTween(Transform& t, bool local, Quat to) : target_(&t), local_(local), to_(to) {}
+  static constexpr int kSpareKind = kSpareRotation;
+  RotationTween(Transform& t, bool local, Quat to) noexcept : target_(&t), local_(local), to_(to) {}
+  int spare_kind() const override { return kSpareKind; }
 
  protected:
   void Begin() override { from_ = local_ ? target_->localRotation() : target_->rotation(); }
@@ -187,10 +208,16 @@ class RotationTween final : public TweenCore {
 
 class FloatTween final : public TweenCore {
  public:
-  FloatTween(std::function<float()> get, std::function<void(float)> set, float to)
+  static constexpr int kSpareKind = kSpareFloat;
+  FloatTween(std::function<float()> get, std::function<void(float)> set, float to) noexcept
       : get_(std::move(get)), set_(std::move(set)), to_(to) {}
+  int spare_kind() const override { return kSpareKind; }
 
  protected:
+  void VacatePayload() override {
+    get_ = nullptr;
+    set_ = nullptr;
+  }
   void Begin() override { from_ = get_ ? get_() : 0.0f; }
   void Apply(float e) override {
     if (set_) set_(from_ + (to_ - from_) * e);
@@ -208,8 +235,10 @@ class FloatTween final : public TweenCore {
 
 class PunchTween final : public TweenCore {
  public:
-  PunchTween(Transform& t, Channel c, Vec3 punch, int vibrato, float elasticity)
+  static constexpr int kSpareKind = kSparePunch;
+  PunchTween(Transform& t, Channel c, Vec3 punch, int vibrato, float elasticity) noexcept
       : target_(&t), channel_(c), punch_(punch), vibrato_(vibrato), elasticity_(elasticity) {}
+  int spare_kind() const override { return kSpareKind; }
 
  protected:
   void Begin() override { start_ = ReadVec(*target_, channel_); }
@@ -234,7 +263,7 @@ class SequenceCore final : public TweenCore {
  public:
   struct Step {
     std::vector<std::shared_ptr<TweenCore>> members;
-    std::function<void()> callback;
+    TweenCallback callback;
   };
   std::vector<Step> steps;
 
@@ -243,8 +272,7 @@ class SequenceCore final : public TweenCore {
     while (next_ < steps.size()) {
       Step& step = steps[next_];
       if (step.callback) {
-        std::function<void()> callback = std::move(step.callback);
-        step.callback = nullptr;
+        TweenCallback callback = std::move(step.callback);
         ++next_;
         Guard(nullptr, "sequence callback", callback);
         if (state != State::Running) return dt;  // the callback killed the sequence
@@ -270,8 +298,7 @@ class SequenceCore final : public TweenCore {
     for (; next_ < steps.size(); ++next_) {
       Step& step = steps[next_];
       if (step.callback) {
-        std::function<void()> callback = std::move(step.callback);
-        step.callback = nullptr;
+        TweenCallback callback = std::move(step.callback);
         Guard(nullptr, "sequence callback", callback);
       }
       for (const auto& m : step.members) m->Kill(true);
@@ -295,7 +322,7 @@ bool Tween::IsComplete() const { return core_ && core_->state == detail::TweenCo
 void Tween::Kill(bool complete) {
   if (core_) core_->Kill(complete);
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
   if (core_) core_->on_complete = std::move(callback);
   return *this;
 }
@@ -369,7 +396,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
   detail::SequenceCore* seq = Open(*this);
   if (seq != nullptr && callback) seq->steps.push_back({{}, std::move(callback)});
   return *this;
@@ -377,7 +404,39 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 
 // ---- Manager -----------------------------------------------------------------------------------
 
-TweenManager::TweenManager(World& world) : WorldService(world) {
+struct TweenManager::Spares {
+  static constexpr std::size_t kPerKind = 32;
+  std::array<std::vector<std::shared_ptr<detail::TweenCore>>, detail::kSpareKinds> of;
+
+  Spares() {
+    for (auto& list : of) list.reserve(kPerKind);
+  }
+  // An ended core that nobody else holds goes back to its list while there is room.
+  void Keep(std::shared_ptr<detail::TweenCore> core) {
+    const int kind = core->spare_kind();
+    if (kind < 0 || core.use_count() != 1 || core->in_sequence || core->state == detail::TweenCore::State::Running)
+      return;
+    auto& list = of[static_cast<std::size_t>(kind)];
+    if (list.size() >= kPerKind) return;
+    core->Vacate();
+    list.push_back(std::move(core));
+  }
+  // A core of kind Core made from `args`: a spare rebuilt in place when there is one.
+  template <class Core, class... A>
+  std::shared_ptr<Core> Make(A&&... args) {
+    static_assert(std::is_nothrow_constructible_v<Core, A...>, "a spare is rebuilt in place");
+    auto& list = of[Core::kSpareKind];
+    if (list.empty()) return std::make_shared<Core>(std::forward<A>(args)...);
+    std::shared_ptr<Core> core = std::static_pointer_cast<Core>(std::move(list.back()));
+    list.pop_back();
+    // A new object in the old storage: every field starts as it does in a fresh core.
+    std::destroy_at(core.get());
+    std::construct_at(core.get(), std::forward<A>(args)...);
+    return core;
+  }
+};
+
+TweenManager::TweenManager(World& world) : WorldService(world), spares_(std::make_unique<Spares>()) {
   // Completion callbacks make delayed calls and wake tasks; have the scheduler in place before
   // this service, so it is never first created in the middle of a frame's service loop.
   world.Service<Scheduler>();
@@ -402,9 +461,18 @@ void TweenManager::AfterFrame() {
     const double step = t->realtime ? real_dt : dt;
     if (!Guard(nullptr, "tween update", [&] { t->Advance(step); })) t->Abort();
   }
-  std::erase_if(active_, [](const std::shared_ptr<detail::TweenCore>& t) {
-    return t->in_sequence || t->state != detail::TweenCore::State::Running;
-  });
+  // Dropping a core can run a capture's destructor, which may add tweens: take each one out
+  // before letting go of it.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < active_.size(); ++i) {
+    std::shared_ptr<detail::TweenCore> t = std::move(active_[i]);
+    if (!t->in_sequence && t->state == detail::TweenCore::State::Running) {
+      active_[kept++] = std::move(t);
+    } else {
+      spares_->Keep(std::move(t));
+    }
+  }
+  active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end());
 }
 
 std::size_t TweenManager::runningCount() const {
@@ -426,17 +494,28 @@ namespace tween {
 
 namespace {
 
-template <class Core>
-Tween Launch(std::shared_ptr<Core> core, Object& owner, SceneObject& object, float duration) {
+// A core of kind Core bound to `owner` and started by its world's manager.
+template <class Core, class... A>
+Tween Launch(Object& owner, SceneObject& object, float duration, A&&... args) {
+  TweenManager& manager = object.world().Service<TweenManager>();
+  std::shared_ptr<Core> core = manager.spares().Make<Core>(std::forward<A>(args)...);
   core->Bind(owner, object);
   core->duration = std::max(0.0f, duration);
   core->ease = DefaultEase();
-  object.world().Service<TweenManager>().Add(core);
+  manager.Add(core);
   return Tween(std::move(core));
 }
 
 Tween LaunchVec(Transform& t, detail::Channel c, Vec3 to, float duration) {
-  return Launch(std::make_shared<detail::VecTween>(t, c, to), t, t.gameObject(), duration);
+  return Launch<detail::VecTween>(t, t.gameObject(), duration, t, c, to);
+}
+
+Tween LaunchRotation(Transform& t, bool local, Quat to, float duration) {
+  return Launch<detail::RotationTween>(t, t.gameObject(), duration, t, local, to);
+}
+
+Tween LaunchPunch(Transform& t, detail::Channel c, Vec3 punch, float duration, int vibrato, float elasticity) {
+  return Launch<detail::PunchTween>(t, t.gameObject(), duration, t, c, punch, vibrato, elasticity);
 }
 
 }  // namespace
@@ -452,32 +531,25 @@ Tween Scale(Transform& target, Vec3 to, float duration) {
 }
 Tween Scale(Transform& target, float to, float duration) { return Scale(target, Vec3(to), duration); }
 
-Tween Rotate(Transform& target, Quat to, float duration) {
-  return Launch(std::make_shared<detail::RotationTween>(target, false, to), target, target.gameObject(), duration);
-}
+Tween Rotate(Transform& target, Quat to, float duration) { return LaunchRotation(target, false, to, duration); }
 Tween Rotate(Transform& target, Vec3 euler_degrees, float duration) {
   return Rotate(target, math::Euler(euler_degrees), duration);
 }
-Tween LocalRotate(Transform& target, Quat to, float duration) {
-  return Launch(std::make_shared<detail::RotationTween>(target, true, to), target, target.gameObject(), duration);
-}
+Tween LocalRotate(Transform& target, Quat to, float duration) { return LaunchRotation(target, true, to, duration); }
 
 Tween Float(Component& owner, std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-  return Launch(std::make_shared<detail::FloatTween>(std::move(get), std::move(set), to), owner, owner.gameObject(),
-                duration);
+  return Launch<detail::FloatTween>(owner, owner.gameObject(), duration, std::move(get), std::move(set), to);
 }
 Tween Float(SceneObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
             float duration) {
-  return Launch(std::make_shared<detail::FloatTween>(std::move(get), std::move(set), to), owner, owner, duration);
+  return Launch<detail::FloatTween>(owner, owner, duration, std::move(get), std::move(set), to);
 }
 
 Tween PunchPosition(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Launch(std::make_shared<detail::PunchTween>(target, detail::Channel::LocalPosition, punch, vibrato, elasticity),
-                target, target.gameObject(), duration);
+  return LaunchPunch(target, detail::Channel::LocalPosition, punch, duration, vibrato, elasticity);
 }
 Tween PunchScale(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Launch(std::make_shared<detail::PunchTween>(target, detail::Channel::LocalScale, punch, vibrato, elasticity),
-                target, target.gameObject(), duration);
+  return LaunchPunch(target, detail::Channel::LocalScale, punch, duration, vibrato, elasticity);
 }
 
 Sequence NewSequence(World& world) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/small_function.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scheduling/waits.hpp"
 #include "platform/tween/ease.hpp"
@@ -14,6 +15,10 @@ namespace platform {
 namespace detail {
 class TweenCore;
 }
+
+// A completion or sequence callback: small captures (a couple of Refs, a std::function) are
+// kept inline, so starting a tween with one allocates nothing.
+using TweenCallback = SmallFunction<void()>;
 
 // A handle to a tween (copies share it; the default value is "none").
 //
@@ -42,7 +47,7 @@ class Tween {
   bool IsComplete() const;
   void Kill(bool complete = false);
 
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnComplete(TweenCallback callback);
   Tween& SetDelay(float seconds);
   Tween& SetEase(Ease ease);
   Tween& SetIgnoreTimeScale(bool ignore = true);
@@ -73,7 +78,7 @@ class Sequence : public Tween {
   Sequence& Append(const Tween& tween);
   Sequence& Join(const Tween& tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& AppendCallback(TweenCallback callback);
 
   explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
 };
@@ -94,8 +99,13 @@ class TweenManager final : public WorldService {
 
   void Add(std::shared_ptr<detail::TweenCore> tween);
 
+  // Ended cores that nothing else held, kept for the factories to start again in place.
+  struct Spares;
+  Spares& spares() { return *spares_; }
+
  private:
   std::vector<std::shared_ptr<detail::TweenCore>> active_;
+  std::unique_ptr<Spares> spares_;
 };
 
 namespace tween {

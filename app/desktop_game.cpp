@@ -70,6 +70,20 @@ float ParseSeconds(const char* flag, const char* text) {
   return v;
 }
 
+constexpr const char* kUsage =
+    "usage: desktop_game [flags]\n"
+    "  --size WxH            the window's size in pixels (64 to 8192 each)\n"
+    "  --screenshot FILE     write a PNG of the frame at --at S seconds of game time and exit\n"
+    "  --at S                when to take the screenshot (fixed 0.02 s frames, so shots repeat)\n"
+    "  --seconds S           quit after S seconds of game time\n"
+    "  --frame-time S        step every frame by S seconds (0 < S <= 0.1) instead of the real time\n"
+    "  --data-dir DIR        keep the save data in DIR\n"
+    "  --autoplay            let the automatic player play\n"
+    "  --visit NAME          with --autoplay, first open and close a menu screen (shop, daily, wheel)\n"
+    "  --camera NAME         the game camera rig: views, chase, swipe-chase or free-look\n"
+    "  --headless            run the headless runner instead of the window\n"
+    "  --help                print this and exit\n";
+
 Options Parse(int argc, char** argv) {
   Options o;
   auto value = [&](int& i) -> const char* {
@@ -111,9 +125,11 @@ Options Parse(int argc, char** argv) {
         for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
         Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
       }
+    } else if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
     } else {
-      Fail("unknown flag '" + arg + "' (flags: --size WxH, --screenshot FILE --at S, --seconds S, --frame-time S, "
-           "--data-dir DIR, --autoplay, --visit NAME, --headless, --camera NAME)");
+      Fail("unknown flag '" + arg + "' (see --help)");
     }
   }
   if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");

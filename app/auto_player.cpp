@@ -124,8 +124,11 @@ bool AutoPlayer::Visit(std::string_view screen) {
 }
 
 // The screens are built with their scene, so a scene load is when to look again; the ad layer
-// is made the first time an ad shows and is looked for until then.
+// is made the first time an ad shows and is looked for until then. Nothing can have come or
+// gone while the world's structure is unchanged.
 void AutoPlayer::Refresh(platform::World& world) {
+  if (world.structureVersion() == structure_seen_ && world.sceneLoadCount() == scene_loads_) return;
+  structure_seen_ = world.structureVersion();
   bool stale = world.sceneLoadCount() != scene_loads_;
   for (const Watch& w : watches_)
     for (const auto& o : w.objects) stale = stale || o.IsMissing();

@@ -64,6 +64,7 @@ class AutoPlayer {
   std::vector<Watch> watches_;
   std::vector<platform::Transform*> scan_;  // scratch for Refresh
   std::int64_t scene_loads_ = -1;
+  std::uint64_t structure_seen_ = 0;  // the world's structure version Refresh last looked at
   // Per button: the game time of its last tap and the time it came into view, while it shows.
   std::vector<std::optional<double>> last_tap_;
   std::vector<std::optional<double>> seen_;

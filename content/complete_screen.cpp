@@ -46,10 +46,7 @@ std::shared_ptr<const platform::AnimatorController> NeedleSweep() {
       c.loop = true;
     });
     return platform::AnimatorController::Make("NeedleMeter", [clip](platform::AnimatorController& ac) {
-      platform::AnimatorState sweep;
-      sweep.name = "Sweep";
-      sweep.clip = clip;
-      ac.AddLayer("Base").states.push_back(sweep);
+      ac.AddLayer("Base").states.push_back({.name = "Sweep", .clip = clip});
     });
   }();
   return made;

@@ -58,10 +58,7 @@ std::shared_ptr<const platform::AnimatorController> HangController() {
       c.AddCurve(platform::CurveTarget::Of(platform::Property::PositionZ), {{0.0f, 0.0f}, {kHangPeriod, 0.0f}});
     });
     return platform::AnimatorController::Make("PinBallHang", [clip](platform::AnimatorController& ac) {
-      platform::AnimatorState hang;
-      hang.name = "Hang";
-      hang.clip = clip;
-      ac.AddLayer("Base").states.push_back(hang);
+      ac.AddLayer("Base").states.push_back({.name = "Hang", .clip = clip});
     });
   }();
   return made;

@@ -83,11 +83,7 @@ std::shared_ptr<const platform::AnimatorController> ChestOpening() {
       c.AddEvent(0.6f, "OnChestUnlock");
     });
     return platform::AnimatorController::Make("Chest", [clip](platform::AnimatorController& ac) {
-      platform::AnimatorState open;
-      open.name = "Open";
-      open.clip = clip;
-      open.loop = false;
-      ac.AddLayer("Base").states.push_back(open);
+      ac.AddLayer("Base").states.push_back({.name = "Open", .clip = clip, .loop = false});
     });
   }();
   return made;

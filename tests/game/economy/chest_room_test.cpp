@@ -28,11 +28,7 @@ std::shared_ptr<const platform::AnimatorController> OpeningController() {
       c.AddEvent(0.5f, "OnChestUnlock");
     });
     return platform::AnimatorController::Make("Chest", [clip](platform::AnimatorController& ac) {
-      platform::AnimatorState open;
-      open.name = "Open";
-      open.clip = clip;
-      open.loop = false;
-      ac.AddLayer("Base").states.push_back(open);
+      ac.AddLayer("Base").states.push_back({.name = "Open", .clip = clip, .loop = false});
     });
   }();
   return made;

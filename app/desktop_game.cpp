@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "app/auto_player.hpp"
-#include "app/run_log.hpp"
-#include "app/visit_screens.hpp"
+#include "app/boot.hpp"
+#include "app/runner_options.hpp"
 #include "content/content.hpp"
 #include "platform/audio/audio_service.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
@@ -27,7 +28,6 @@
 #include "platform/render/gl/gl_backend.hpp"
 #include "platform/render/gl/gl_window.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/sdk/analytics.hpp"
 #include "platform/sdk/review.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_input.hpp"
@@ -37,121 +37,21 @@ namespace {
 
 constexpr const char* kTitle = "Ballcourse";
 constexpr float kScreenshotStep = 0.02f;  // screenshots step a fixed time, so they repeat
-constexpr float kMaxFrame = 0.1f;         // a stall (a dragged window) is not a jump in game time
-
-struct Options {
-  int width = 540;
-  int height = 960;
-  std::string screenshot;
-  std::optional<float> at;
-  std::optional<float> seconds;
-  std::optional<float> frameTime;  // a fixed frame time in place of the real one
-  std::string dataDir;
-  bool headless = false;
-  bool autoplay = false;
-  std::string visit;  // a menu screen the automatic player opens before it launches
-  std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
-};
 
 // Gets every SDL event of the frame, before the world steps.
 using EventSink = std::function<void(const SDL_Event&)>;
 
-[[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "desktop_game: %s\n", message.c_str());
-  std::exit(2);
-}
-
-float ParseSeconds(const char* flag, const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const float v = std::strtof(text, &end);
-  if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || v < 0.0f)
-    Fail(std::string(flag) + " needs seconds >= 0, got '" + text + "'");
-  return v;
-}
-
-constexpr const char* kUsage =
-    "usage: desktop_game [flags]\n"
-    "  --size WxH            the window's size in pixels (64 to 8192 each)\n"
-    "  --screenshot FILE     write a PNG of the frame at --at S seconds of game time and exit\n"
-    "  --at S                when to take the screenshot (fixed 0.02 s frames, so shots repeat)\n"
-    "  --seconds S           quit after S seconds of game time\n"
-    "  --frame-time S        step every frame by S seconds (0 < S <= 0.1) instead of the real time\n"
-    "  --data-dir DIR        keep the save data in DIR\n"
-    "  --autoplay            let the automatic player play\n"
-    "  --visit NAME          with --autoplay, first open and close a menu screen (shop, daily, wheel)\n"
-    "  --camera NAME         the game camera rig: views, chase, swipe-chase or free-look\n"
-    "  --headless            run the headless runner instead of the window\n"
-    "  --help                print this and exit\n";
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  auto value = [&](int& i) -> const char* {
-    if (i + 1 >= argc) Fail(std::string(argv[i]) + " needs a value");
-    return argv[++i];
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--size") {
-      const char* v = value(i);
-      int w = 0, h = 0;
-      char tail = 0;
-      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-        Fail(std::string("--size needs WxH between 64 and 8192, got '") + v + "'");
-      o.width = w;
-      o.height = h;
-    } else if (arg == "--screenshot") {
-      o.screenshot = value(i);
-    } else if (arg == "--at") {
-      o.at = ParseSeconds("--at", value(i));
-    } else if (arg == "--seconds") {
-      o.seconds = ParseSeconds("--seconds", value(i));
-    } else if (arg == "--frame-time") {
-      o.frameTime = ParseSeconds("--frame-time", value(i));
-      if (*o.frameTime <= 0.0f || *o.frameTime > kMaxFrame) Fail("--frame-time needs seconds in (0, 0.1]");
-    } else if (arg == "--data-dir") {
-      o.dataDir = value(i);
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--autoplay") {
-      o.autoplay = true;
-    } else if (arg == "--visit") {
-      o.visit = value(i);
-      if (!app::IsVisitScreen(o.visit)) Fail("--visit needs shop, daily or wheel, got '" + o.visit + "'");
-    } else if (arg == "--camera") {
-      o.camera = value(i);
-      if (!content::SetGameCameraRig(o.camera)) {
-        std::string names;
-        for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
-        Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
-      }
-    } else if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else {
-      Fail("unknown flag '" + arg + "' (see --help)");
-    }
-  }
-  if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");
-  if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");
-  if (!o.screenshot.empty() && !o.at) Fail("--screenshot needs --at");
-  return o;
-}
-
-// Replaces this process with the headless runner next to it.
-int RunHeadless(const char* self, const Options& o) {
-  std::string path = self;
+// Replaces this process with the headless runner next to it, with the flags it serves.
+int RunHeadless(int argc, char** argv) {
+  std::string path = argv[0];
   const std::size_t slash = path.rfind('/');
   path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "headless_runner";
-  std::vector<std::string> args{path};
-  if (!o.dataDir.empty()) args.insert(args.end(), {"--data-dir", o.dataDir});
-  if (o.autoplay) args.emplace_back("--autoplay");
-  if (!o.visit.empty()) args.insert(args.end(), {"--visit", o.visit});
-  if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv(path.c_str(), argv.data());
+  std::vector<std::string> args = app::ArgsWithoutWindowFlags(argc, argv);
+  args.insert(args.begin(), path);
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  execv(path.c_str(), pointers.data());
   std::fprintf(stderr, "desktop_game: cannot run %s: %s\n", path.c_str(), std::strerror(errno));
   return 1;
 }
@@ -163,29 +63,49 @@ bool HasDisplay() {
          std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// The one place the input layer plugs in: it installs its backend on the world's Input (unless
-// the input is scripted) and returns a sink that hands it every event. Until then the sink only
-// quits on close and passes focus changes, the events the game needs to save and pause.
-// With the automatic player the scripted input owns the touches; the window still closes and
-// changes focus. Otherwise the mouse, keys and controllers reach the game through SdlInput.
-EventSink MakeEventSink(platform::World& world, bool scripted_input) {
+// The window's input: the sink that gets every SDL event, and the backend it feeds.
+struct WindowInput {
+  EventSink sink;
+  platform::SdlInput* sdl = nullptr;            // the mouse, keys and controllers; null when scripted
+  platform::ScriptedInput* scripted = nullptr;  // the automatic player's touches
+};
+
+// The one place the input layer plugs in: it installs its backend on the world's Input and
+// returns the sink that hands it every event. With the automatic player the scripted input
+// owns the touches, and the sink only quits on close and passes focus changes, the events the
+// game needs to save and pause. Otherwise the mouse, keys and controllers reach the game
+// through SdlInput.
+WindowInput MakeEventSink(platform::World& world, bool scripted_input) {
+  WindowInput input;
   if (scripted_input) {
-    return [&world](const SDL_Event& e) {
+    input.scripted = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+    input.sink = [&world](const SDL_Event& e) {
       if (e.type == SDL_QUIT) world.Quit();
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
     };
+    return input;
   }
-  platform::SdlInput& input =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::SdlInput>(world, nullptr));
-  return [&input](const SDL_Event& e) { input.HandleEvent(e); };
+  input.sdl = &platform::Input::Of(world).SetBackend(std::make_unique<platform::SdlInput>(world, nullptr));
+  input.sink = [sdl = input.sdl](const SDL_Event& e) { sdl->HandleEvent(e); };
+  return input;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = Parse(argc, argv);
-  if (options.headless) return RunHeadless(argv[0], options);
+  const app::Parsed<app::RunnerOptions> parsed = app::ParseRunnerArgs(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "desktop_game: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::RunnerOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(app::RunnerHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.headless) return RunHeadless(argc, argv);
+  if (!options.camera.empty()) content::SetGameCameraRig(options.camera);
 
   platform::GlWindow::Options window_options;
   window_options.title = kTitle;
@@ -203,24 +123,20 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());
-    return RunHeadless(argv[0], options);
+    return RunHeadless(argc, argv);
   }
 
-  if (!options.dataDir.empty()) platform::Device::SetPersistentDataPath(options.dataDir);
-  platform::sdk::Analytics::SetEventsFile(
-      platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
-  app::InstallRunLog();
-  content::RegisterAll();
   // A person at the window answers the review prompt; the automatic player never would.
   platform::sdk::ReviewManager::SetShowDialog(!options.autoplay);
-
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int exit_code = 0;
+  platform::StaticsOwner statics;
   {
     platform::World world;
     platform::GlBackend& gl =
         platform::Renderer::Of(world).SetBackend(std::make_unique<platform::GlBackend>());
     world.Service<platform::AudioService>().SetBackend(std::make_unique<platform::SdlAudio>());
-    platform::SdlInput* sdl_input = nullptr;
+    WindowInput input;
     auto track_screen = [&] {
       int dw = 0, dh = 0, lw = 0, lh = 0, ww = 0, wh = 0;
       window->DrawableSize(dw, dh);
@@ -230,26 +146,32 @@ int main(int argc, char** argv) {
       world.screen().height = lh;
       gl.SetOutputSize(dw, dh);
       // The mouse reads in the game's logical pixels, whatever the window's size and density.
-      if (sdl_input != nullptr) sdl_input->SetViewSize(ww, wh, lw, lh);
+      if (input.sdl != nullptr) input.sdl->SetViewSize(ww, wh, lw, lh);
     };
     track_screen();
 
+    const app::BootedRun run = app::Boot(
+        world, {.dataDir = options.data_dir,
+                .log = {.verbose = options.verbose},
+                .input = [&](platform::World& w) {
+                  input = MakeEventSink(w, options.autoplay);
+                  track_screen();
+                }});
+    if (!run.ok()) {
+      std::fprintf(stderr, "desktop_game: %s\n", run.error.c_str());
+      return app::BootedRun::kBootFailed;
+    }
+    if (!run.logPath().empty()) std::printf("run log: %s\n", run.logPath().c_str());
     std::unique_ptr<app::AutoPlayer> player;
-    if (options.autoplay) {
-      player = std::make_unique<app::AutoPlayer>(
-          platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
+    if (input.scripted != nullptr) {
+      player = std::make_unique<app::AutoPlayer>(*input.scripted);
       if (!options.visit.empty()) player->Visit(options.visit);
     }
-    const EventSink sink = MakeEventSink(world, options.autoplay);
-    if (!options.autoplay) sdl_input = dynamic_cast<platform::SdlInput*>(platform::Input::Of(world).backend());
-    track_screen();
 
-    world.RunLoadHooks();
-    world.LoadScene(content::kBootScene);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) sink(e);
+      while (SDL_PollEvent(&e)) input.sink(e);
       if (world.quitRequested()) break;
       track_screen();
 
@@ -257,7 +179,9 @@ int main(int argc, char** argv) {
       const float real = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
       last = now;
       if (player) player->BeforeFrame(world);
-      world.Step(options.frameTime ? *options.frameTime : screenshot ? kScreenshotStep : std::min(real, kMaxFrame));
+      world.Step(options.frame_time ? *options.frame_time
+                 : screenshot      ? kScreenshotStep
+                                   : std::min(real, static_cast<float>(app::kMaxFrameTime)));
 
       if (screenshot && world.time().timeAsDouble() + 1e-4 >= *options.at) {
         platform::PixelImage image;
@@ -281,6 +205,9 @@ int main(int argc, char** argv) {
     platform::Device::Quit(world);
     std::printf("desktop run: %.2f s of game time, scene '%s'\n", world.time().timeAsDouble(),
                 world.activeSceneName().c_str());
+    if (options.profile) std::fputs(world.profile().Table().c_str(), stdout);
+    const int end = app::EndRun(run, options.verbose);
+    if (exit_code == 0) exit_code = end;
   }
   return exit_code;
 }

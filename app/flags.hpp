@@ -1,13 +1,14 @@
 #pragma once
 
 // Command-line flags for the app's executables, as a table: each flag has its name, the value it
-// takes, one line of help and what it does to the options. The parser and --help both read the
-// table, so a new flag is one more row.
+// takes, one line of help, what it does to the options and whether only the window can serve it.
+// The parser and --help both read the table, so a new flag is one more row.
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -18,7 +19,15 @@ struct Flag {
   std::string_view help;
   // Applies the flag; an error text for a bad value (without the flag's name), or nothing.
   std::function<std::optional<std::string>(Options&, std::string_view value)> apply;
+  bool window = false;  // needs the window: the headless runner refuses it
 };
+
+// The flag, marked as one that needs the window.
+template <class Options>
+Flag<Options> Window(Flag<Options> flag) {
+  flag.window = true;
+  return flag;
+}
 
 // A flag without a value that sets one field of the options.
 template <class Options>
@@ -38,6 +47,7 @@ template <class Options>
 struct Parsed {
   Options options;
   std::string error;
+  std::vector<std::string_view> given;  // the flags' names, in the order given
   bool ok() const { return error.empty(); }
 };
 
@@ -56,6 +66,7 @@ Parsed<Options> ParseFlags(std::span<const Flag<Options>> flags, int argc, const
       out.error = std::string("unknown flag '").append(arg).append("' (see --help)");
       return out;
     }
+    out.given.push_back(flag->name);
     std::string_view value;
     if (!flag->value.empty()) {
       if (i + 1 >= argc) {
@@ -72,15 +83,20 @@ Parsed<Options> ParseFlags(std::span<const Flag<Options>> flags, int argc, const
   return out;
 }
 
-// "usage: <command> [flags]" and then every flag with its line of help.
+// "usage: <command> [flags]", every flag with its line of help, and then the flags that need
+// the window under a heading of their own.
 template <class Options>
 std::string FlagHelp(std::span<const Flag<Options>> flags, std::string_view command) {
-  std::string out = std::string("usage: ").append(command).append(" [flags]\n\nflags:\n");
-  for (const Flag<Options>& f : flags) {
-    std::string head = std::string("  ").append(f.name);
-    if (!f.value.empty()) head.append(" ").append(f.value);
-    if (head.size() < 20) head.resize(20, ' ');
-    out.append(head).append("  ").append(f.help).append("\n");
+  std::string out = std::string("usage: ").append(command).append(" [flags]\n");
+  for (const bool window : {false, true}) {
+    out.append(window ? "\nflags that need the window (a display, without --headless):\n" : "\nflags:\n");
+    for (const Flag<Options>& f : flags) {
+      if (f.window != window) continue;
+      std::string head = std::string("  ").append(f.name);
+      if (!f.value.empty()) head.append(" ").append(f.value);
+      if (head.size() < 20) head.resize(20, ' ');
+      out.append(head).append("  ").append(f.help).append("\n");
+    }
   }
   return out;
 }

@@ -1,23 +1,20 @@
 // Headless runner: boots the game with a fixed time step and no window, the way the phone
 // would, and plays a scripted player: it taps the privacy panel's Accept button when the panel
-// shows. It prints what happened, so a run can be read (and compared) as text.
+// shows. It prints the run's progress, so a run can be read (and compared) as text; the game's
+// own log goes to the run log in the data folder.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/auto_player.hpp"
-#include "app/run_log.hpp"
+#include "app/boot.hpp"
 #include "app/runner_options.hpp"
-#include "content/content.hpp"
-#include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
-#include "platform/core/log.hpp"
+#include "game/ui/ui_controller.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
-#include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
-#include "platform/sdk/analytics.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace {
@@ -29,12 +26,44 @@ platform::Vec2 ScreenCentre(const platform::SceneObject& object) {
   return {c.x, c.y};
 }
 
+// The lines a newcomer reads as the run goes: each level started and finished, with the coins
+// and keys held at that moment.
+class Progress {
+ public:
+  void Watch(const platform::World& world) {
+    const SaveData* save = SaveData::Instance.get();
+    const UIController* ui = UIController::Instance.get();
+    if (save == nullptr || ui == nullptr || !ui->gamePlayPanel) return;
+    const bool playing = ui->gamePlayPanel->activeInHierarchy();
+    if (level_ >= 0 && save->lastSelectedLevel != level_) {
+      Say(world, "LEVEL " + std::to_string(level_ + 1) + " finished, " + Holdings(*save) + "; LEVEL " +
+                     std::to_string(save->lastSelectedLevel + 1) + " next");
+    } else if (playing && !playing_) {
+      Say(world, "LEVEL " + std::to_string(save->lastSelectedLevel + 1) + " started, " + Holdings(*save));
+    }
+    level_ = save->lastSelectedLevel;
+    playing_ = playing;
+  }
+
+  static std::string Holdings(const SaveData& save) {
+    return std::to_string(save.coins) + " coins, " + std::to_string(save.key) + (save.key == 1 ? " key" : " keys");
+  }
+
+ private:
+  static void Say(const platform::World& world, const std::string& line) {
+    std::printf("[%6.2f s] %s\n", static_cast<double>(world.time().time()), line.c_str());
+  }
+  int level_ = -1;
+  bool playing_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const app::Parsed<app::RunnerOptions> parsed = app::ParseRunnerArgs(argc, argv);
-  if (!parsed.ok()) {
-    std::fprintf(stderr, "headless_runner: %s\n", parsed.error.c_str());
+  std::optional<std::string> error = parsed.ok() ? app::WindowFlagGiven(parsed) : parsed.error;
+  if (error) {
+    std::fprintf(stderr, "headless_runner: %s\n", error->c_str());
     return 2;
   }
   const app::RunnerOptions& options = parsed.options;
@@ -43,42 +72,26 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Settle the data folder before anything saves, so a bad one is one clear error, not a run
-  // that logs a failure at every save and then reports success.
-  std::string folder = options.data_dir;
-  if (folder.empty()) {
-    // The device's own complaint would come first; the one line below says it all.
-    const int quiet = platform::Log::AddSink([](platform::LogLevel, std::string_view) {});
-    folder = platform::Device::persistentDataPath();
-    platform::Log::RemoveSink(quiet);
-  }
-  if (const std::optional<std::string> problem = app::DataFolderProblem(folder)) {
-    std::fprintf(stderr, "headless_runner: %s\n", problem->c_str());
-    return 1;
-  }
-  if (!options.data_dir.empty()) platform::Device::SetPersistentDataPath(options.data_dir);
-
-  // Line by line, so the run's own lines and the game's log (on stderr) interleave in order.
+  // Line by line, so the run's own lines and the console's log lines (on stderr) interleave in order.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const int sink = app::InstallRunLog();
-  // Analytics events the game sends are kept beside its save data, one JSON object a line.
-  platform::sdk::Analytics::SetEventsFile(
-      platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
-
-  content::RegisterAll();
   platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
-  platform::ScriptedInput& player =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  world.RunLoadHooks();
-  world.LoadScene(content::kBootScene);
+  const app::BootedRun run =
+      app::Boot(world, {.dataDir = options.data_dir, .log = {.verbose = options.verbose}});
+  if (!run.ok()) {
+    std::fprintf(stderr, "headless_runner: %s\n", run.error.c_str());
+    return app::BootedRun::kBootFailed;
+  }
+  platform::ScriptedInput& player = *run.scripted;
+  if (!run.logPath().empty()) std::printf("run log: %s\n", run.logPath().c_str());
   std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 
   const float dt = world.time().fixedDeltaTime();
-  const int frames = static_cast<int>(options.seconds / dt + 0.5f);
+  const int frames = static_cast<int>(options.seconds.value_or(app::kDefaultSeconds) / dt + 0.5f);
   bool tapped = false;
   std::string scene = world.activeSceneName();
   app::AutoPlayer autoplayer(player);
+  Progress progress;
   if (!options.visit.empty()) autoplayer.Visit(options.visit);
   for (int i = 0; i < frames && !world.quitRequested(); ++i) {
     if (options.autoplay) {
@@ -102,6 +115,7 @@ int main(int argc, char** argv) {
       scene = world.activeSceneName();
       std::printf("[%6.2f s] scene '%s' loaded\n", static_cast<double>(world.time().time()), scene.c_str());
     }
+    progress.Watch(world);
   }
   platform::Device::Quit(world);
   if (options.autoplay) std::printf("automatic player: %d levels finished\n", autoplayer.levelsFinished());
@@ -109,10 +123,5 @@ int main(int argc, char** argv) {
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());
   if (options.profile) std::fputs(world.profile().Table().c_str(), stdout);
-  if (options.verbose) {
-    std::printf("save record in %s:\n%s\n", GPDataBase::GetSavePath().c_str(),
-                GPDataBase::ToJson(*SaveData::Instance).c_str());
-  }
-  platform::Log::RemoveSink(sink);
-  return 0;
+  return app::EndRun(run, options.verbose);
 }

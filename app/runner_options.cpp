@@ -1,36 +1,46 @@
 #include "app/runner_options.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/visit_screens.hpp"
+#include "content/content.hpp"
 
 namespace app {
 
-namespace fs = std::filesystem;
+namespace {
 
+// Seconds of game time from 0 to `max`, through the flag's apply.
+std::optional<std::string> SetSeconds(std::optional<float>& out, std::string_view v, double max) {
+  const std::optional<double> s = ParseNumber(v, 0.0, max);
+  if (!s) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g", max);
+    return std::string("'").append(v).append("' is not a number of seconds from 0 to ").append(range);
+  }
+  out = static_cast<float>(*s);
+  return std::nullopt;
+}
+
+const Flag<RunnerOptions>* Find(std::string_view name) {
+  for (const Flag<RunnerOptions>& f : RunnerFlags())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+// A new flag is one row here; mark it Window(...) when only the window can serve it.
 std::span<const Flag<RunnerOptions>> RunnerFlags() {
   static const Flag<RunnerOptions> flags[] = {
-      {"--seconds", "S", "how long to run, in seconds of game time (0 to 86400; default 12)",
-       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
-         const std::optional<double> s = ParseNumber(v, 0.0, kMaxRunSeconds);
-         if (!s) return std::string("'").append(v).append("' is not a number of seconds from 0 to 86400");
-         o.seconds = static_cast<float>(*s);
-         return std::nullopt;
-       }},
-      {"--data-dir", "DIR", "keep the save data in DIR instead of the default data folder",
+      {"--seconds", "S", "how long to run, in seconds of game time (0 to 86400; headless default 12, the window "
+       "runs until closed)",
+       [](RunnerOptions& o, std::string_view v) { return SetSeconds(o.seconds, v, kMaxRunSeconds); }},
+      {"--data-dir", "DIR", "keep the save data and the run logs in DIR instead of the default data folder",
        [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("the folder name is empty");
          o.data_dir = v;
          return std::nullopt;
        }},
-      Switch<RunnerOptions>("--no-tap", "leave the privacy panel alone instead of tapping Accept",
-                            &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--autoplay", "play the game with the automatic player: launch, steer to each finish, "
                             "take no-thanks, open the chests", &RunnerOptions::autoplay),
       {"--visit", "NAME", "with --autoplay, first open the NAME screen from the menu (shop, daily or wheel), look at "
@@ -40,10 +50,50 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
          o.visit = v;
          return std::nullopt;
        }},
-      Switch<RunnerOptions>("--verbose", "also print the save record as JSON, once, at the end of the run",
-                            &RunnerOptions::verbose),
+      Switch<RunnerOptions>("--no-tap", "headless: leave the privacy panel alone instead of tapping Accept",
+                            &RunnerOptions::tap_accept, false),
+      Switch<RunnerOptions>("--verbose", "also print the game's information lines (the run log has them all), and "
+                            "the save record once at the end", &RunnerOptions::verbose),
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
                             &RunnerOptions::profile),
+      Switch<RunnerOptions>("--headless", "run the headless runner even when a display is there",
+                            &RunnerOptions::headless),
+      Window<RunnerOptions>({"--size", "WxH", "the window's size in pixels (64 to 8192 each; default 540x960)",
+              [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+                const std::string text(v);
+                int w = 0, h = 0;
+                char tail = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 ||
+                    h > 8192)
+                  return std::string("'").append(v).append("' is not WxH with each from 64 to 8192");
+                o.width = w;
+                o.height = h;
+                return std::nullopt;
+              }}),
+      Window<RunnerOptions>({"--screenshot", "FILE", "write a PNG of the frame at --at S seconds of game time to FILE and exit",
+              [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+                if (v.empty()) return std::string("the file name is empty");
+                o.screenshot = v;
+                return std::nullopt;
+              }}),
+      Window<RunnerOptions>({"--at", "S", "when to take the screenshot (fixed 0.02 s frames, so shots repeat)",
+              [](RunnerOptions& o, std::string_view v) { return SetSeconds(o.at, v, kMaxRunSeconds); }}),
+      Window<RunnerOptions>({"--frame-time", "S", "step every frame by S seconds (0 < S <= 0.1) instead of the real time",
+              [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+                const std::optional<double> s = ParseNumber(v, 0.0, kMaxFrameTime);
+                if (!s || *s <= 0.0) return std::string("'").append(v).append("' is not seconds in (0, 0.1]");
+                o.frame_time = static_cast<float>(*s);
+                return std::nullopt;
+              }}),
+      Window<RunnerOptions>({"--camera", "NAME", "the game camera rig: views (the default), chase, swipe-chase or free-look",
+              [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+                for (std::string_view rig : content::kCameraRigs) {
+                  if (rig != v) continue;
+                  o.camera = v;
+                  return std::nullopt;
+                }
+                return std::string("'").append(v).append("' is not views, chase, swipe-chase or free-look");
+              }}),
       Switch<RunnerOptions>("--help", "print this help and exit", &RunnerOptions::help),
   };
   return flags;
@@ -51,41 +101,42 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
 
 Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   Parsed<RunnerOptions> parsed = ParseFlags(RunnerFlags(), argc, argv);
-  if (parsed.ok() && !parsed.options.visit.empty() && !parsed.options.autoplay)
-    parsed.error = "--visit needs --autoplay";
+  if (!parsed.ok()) return parsed;
+  const RunnerOptions& o = parsed.options;
+  if (!o.visit.empty() && !o.autoplay) parsed.error = "--visit needs --autoplay";
+  if (o.at && o.screenshot.empty()) parsed.error = "--at needs --screenshot";
+  if (!o.screenshot.empty() && !o.at) parsed.error = "--screenshot needs --at";
   return parsed;
 }
 
 std::string RunnerHelp() {
   return FlagHelp(RunnerFlags(), "./run-game.sh") +
-         "\nRuns the game headless with a fixed time step: boots it, taps Accept on the privacy\n"
-         "panel and plays on for the given time, printing each step. ./run-game.sh builds the\n"
-         "runner and passes these flags to it.\n";
+         "\nWith a display ./run-game.sh opens the game in a window; without one, or with --headless, it\n"
+         "runs the game headless with a fixed time step: it boots, taps Accept on the privacy panel and\n"
+         "plays on for the given time, printing each step. The game's whole log goes to a run log in\n"
+         "the data folder; the console shows the run's progress, warnings and errors.\n";
 }
 
-std::optional<std::string> DataFolderProblem(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder)) {
-    return "cannot make the data folder '" + folder + "': " +
-           (ec ? ec.message() : std::string("something else is in the way"));
+std::optional<std::string> WindowFlagGiven(const Parsed<RunnerOptions>& parsed) {
+  for (std::string_view name : parsed.given) {
+    if (const Flag<RunnerOptions>* f = Find(name); f != nullptr && f->window)
+      return std::string(name).append(" needs the window: run with a display and without --headless");
   }
-  // Unique to this process, so two runs sharing a folder do not trip over each other's probe.
-  const fs::path probe = fs::path(folder) / std::string(".write-check-").append(std::to_string(::getpid()));
-  std::FILE* file = std::fopen(probe.c_str(), "wb");
-  bool written = file != nullptr;
-  int error = errno;
-  if (file != nullptr) {
-    written = std::fputs("ok\n", file) >= 0;
-    if (!written) error = errno;
-    if (std::fclose(file) != 0 && written) {
-      written = false;
-      error = errno;
-    }
-    fs::remove(probe, ec);
-  }
-  if (!written) return "cannot write in the data folder '" + folder + "': " + std::strerror(error);
   return std::nullopt;
+}
+
+std::vector<std::string> ArgsWithoutWindowFlags(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const Flag<RunnerOptions>* f = Find(argv[i]);
+    const bool takes_value = f != nullptr && !f->value.empty() && i + 1 < argc;
+    if (f == nullptr || !f->window) {
+      args.emplace_back(argv[i]);
+      if (takes_value) args.emplace_back(argv[i + 1]);
+    }
+    if (takes_value) ++i;
+  }
+  return args;
 }
 
 }  // namespace app

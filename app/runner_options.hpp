@@ -3,31 +3,44 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/flags.hpp"
 
 namespace app {
 
-// What the headless runner was asked to do.
+// What a run of the game was asked to do: the flags of both executables, read from one table.
 struct RunnerOptions {
-  float seconds = 12.0f;
-  std::string data_dir;  // empty: the device's default data folder
+  std::optional<float> seconds;  // the headless runner's default is kDefaultSeconds; the window runs on
+  std::string data_dir;          // empty: the device's default data folder
   bool tap_accept = true;
   bool autoplay = false;
   std::string visit;  // a screen the automatic player opens from the menu first; empty: none
   bool verbose = false;
   bool profile = false;
+  bool headless = false;
   bool help = false;
+  // The window's own.
+  int width = 540;
+  int height = 960;
+  std::string screenshot;
+  std::optional<float> at;
+  std::optional<float> frame_time;  // a fixed frame time in place of the real one
+  std::string camera;               // empty: the default rig
 };
 
 inline constexpr double kMaxRunSeconds = 86400.0;  // a day of game time, 4.32 million frames
+inline constexpr float kDefaultSeconds = 12.0f;
+inline constexpr double kMaxFrameTime = 0.1;  // a stall (a dragged window) is not a jump in game time
 
+// The one flag table: the desktop game and the headless runner both parse it and print it.
 std::span<const Flag<RunnerOptions>> RunnerFlags();
 Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv);
 std::string RunnerHelp();
-
-// Why the app's data folder cannot be used (it cannot be made, or nothing can be written in
-// it), or nothing when it can. Probes with a file of its own, removed again.
-std::optional<std::string> DataFolderProblem(const std::string& folder);
+// The first flag given that needs the window, for the headless runner to refuse; or nothing.
+std::optional<std::string> WindowFlagGiven(const Parsed<RunnerOptions>& parsed);
+// The arguments without the flags that need the window (and their values), for a hand-over to
+// the headless runner. `argv[0]` is left out.
+std::vector<std::string> ArgsWithoutWindowFlags(int argc, const char* const* argv);
 
 }  // namespace app

@@ -8,15 +8,13 @@
 
 #include "alloc_counter.hpp"
 #include "app/auto_player.hpp"
+#include "app/boot.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/ui_controller.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/temp_data_dir.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
 
 namespace {
 
@@ -30,20 +28,20 @@ struct LevelRun {
   platform::TempDataDir data;
   platform::StaticsOwner statics;
   platform::World world;
-  app::AutoPlayer player;
+  // The game's own boot, straight into the game scene at the course. The run's log goes to a
+  // file in the game; here it is dropped, not written to a file or the terminal.
+  app::BootedRun boot = app::Boot(world, {.scene = content::kGameScene,
+                                          .log = {.file = false, .console = false},
+                                          .beforeScene = [](platform::World&) {
+                                            SaveData::Instance->lastSelectedLevel = kLevel;
+                                          }});
+  app::AutoPlayer player{*boot.scripted};
 
-  // The run's log goes to a file in the game; here it is dropped, not written to the terminal.
-  int sink = platform::Log::AddSink([](platform::LogLevel, std::string_view) {});
-
-  LevelRun() : player(platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>())) {
-    world.RunLoadHooks();
-    SaveData::Instance->lastSelectedLevel = kLevel;
-    world.LoadScene(content::kGameScene);
+  LevelRun() {
     for (int i = 0; i < 60 * 50 && world.Find("PlayButton") != nullptr; ++i) Frame();
     for (int i = 0; i < 50; ++i) Frame();
     world.profile().Reset();
   }
-  ~LevelRun() { platform::Log::RemoveSink(sink); }
   void Frame() {
     player.BeforeFrame(world);
     world.Step(kDt);

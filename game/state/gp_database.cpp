@@ -16,12 +16,16 @@
 
 #include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/files.hpp"
 
 namespace {
 
 constexpr const char* kFileName = "SavedGame.json";
+
+bool last_save_failed = false;
+const platform::StaticReset reset_last_save([] { last_save_failed = false; });
 
 // The file's text is written directly, member by member in field order, in the layout of a
 // 4-space pretty printer. Building a JSON tree first cost more than the rest of a save.
@@ -250,11 +254,14 @@ bool GPDataBase::SaveProgress() {
   live.hashOfSaveData = HashGenerator(SaveObjectJSON());
   const std::string text = ToJson(live);
   platform::Log::Info(text);
-  if (platform::Files::WriteAllText(GetSavePath(), text)) return true;
+  last_save_failed = !platform::Files::WriteAllText(GetSavePath(), text);
+  if (!last_save_failed) return true;
   // The record stays as it was, with the hash of the last save or load; the next save tries again.
   live.hashOfSaveData = std::move(previous_hash);
   return false;
 }
+
+bool GPDataBase::LastSaveFailed() { return last_save_failed; }
 
 void GPDataBase::LoadProgress() {
   SaveData& live = platform::Require(SaveData::Instance);

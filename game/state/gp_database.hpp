@@ -16,6 +16,9 @@ class GPDataBase {
   // False, with the error logged and the record's hash as it was, when the file was not written.
   // A non-finite float is saved as its field's default, in the record too, with a warning.
   static bool SaveProgress();
+  // Whether the run's last SaveProgress failed (false before the first): the run's owner says so
+  // at the end, with its own exit code.
+  static bool LastSaveFailed();
   // Reads the file into the live record, or creates it; resets the progress on a hash mismatch.
   // A file that cannot be read or parsed is kept aside as "SavedGame.json.unreadable".
   static void LoadProgress();

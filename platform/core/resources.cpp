@@ -62,10 +62,12 @@ const Scenes::Builder* Scenes::Find(std::string_view name) {
 
 void LoadHooks::Register(std::function<void(World&)> hook) { Hooks().push_back(std::move(hook)); }
 
-void LoadHooks::RunAll(World& world) {
+bool LoadHooks::RunAll(World& world) {
+  bool all = true;
   for (std::size_t i = 0; i < Hooks().size(); ++i) {
-    Guard(nullptr, "load hook", [&] { Hooks()[i](world); });
+    all = Guard(nullptr, "load hook", [&] { Hooks()[i](world); }) && all;
   }
+  return all;
 }
 
 }  // namespace platform

@@ -62,7 +62,9 @@ class Scenes {
 class LoadHooks {
  public:
   static void Register(std::function<void(World&)> hook);
-  static void RunAll(World& world);
+  // Runs every hook; a failure is logged and ends only its hook. False when one failed, so the
+  // owner of the run can stop it rather than play a game its hooks did not set up.
+  static bool RunAll(World& world);
 };
 
 }  // namespace platform

@@ -160,7 +160,7 @@ class World {
   void LoadScene(std::string_view name);
   const std::string& activeSceneName() const { return active_scene_; }
   std::int64_t sceneLoadCount() const { return scene_loads_; }
-  void RunLoadHooks() { LoadHooks::RunAll(*this); }
+  bool RunLoadHooks() { return LoadHooks::RunAll(*this); }
 
   // ---- Finding -------------------------------------------------------------------------------
   template <class T>

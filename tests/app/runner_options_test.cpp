@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.hpp"
 #include "app/runner_options.hpp"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
 TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   const auto none = Parse({});
   ASSERT_TRUE(none.ok());
-  EXPECT_EQ(none.options.seconds, 12.0f);
+  EXPECT_EQ(none.options.seconds, std::nullopt);  // each executable has its own default
   EXPECT_TRUE(none.options.data_dir.empty());
   EXPECT_TRUE(none.options.tap_accept);
   EXPECT_FALSE(none.options.verbose);
@@ -104,6 +105,8 @@ TEST_F(DataFolderTest, AFolderIsMadeAndProbedWithoutLeavingAnything) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// Each cause has its own words: something else in the way, a folder that cannot be made, and
+// one that exists but takes no file (it is not "missing").
 TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrWrittenIsOneClearProblem) {
   std::ofstream(root / "file") << "not a folder";
   struct Case {
@@ -111,10 +114,10 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrWrittenIsOneClearProblem) {
     std::string starts;
   };
   const Case cases[] = {
-      {(root / "file").string(), "cannot make the data folder '" + (root / "file").string() + "': "},
+      {(root / "file").string(), "the data folder '" + (root / "file").string() + "' is not a folder: "},
       {(root / "file" / "sub").string(), "cannot make the data folder '" + (root / "file" / "sub").string() + "': "},
       // Nobody, root included, may make files there.
-      {"/proc/self", "cannot write in the data folder '/proc/self': "},
+      {"/proc/self", "the data folder '/proc/self' is not writable: "},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> problem = app::DataFolderProblem(c.folder);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_controller.hpp"
+#include "app/boot.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/device/temp_data_dir.hpp"
-#include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -16,14 +16,12 @@ namespace {
 // The game's real start: boot hook, boot scene, a tap on Accept, and the game scene 10 s later.
 TEST(BootFlowTest, TheRealBootSceneAcceptsOnATapAndLoadsTheGameScene) {
   platform::TempDataDir data_dir;
-  content::RegisterAll();
   platform::World world;
-  platform::ScriptedInput& player =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  world.RunLoadHooks();
+  const app::BootedRun boot = app::Boot(world, {});
+  ASSERT_TRUE(boot.ok()) << boot.error;
+  platform::ScriptedInput& player = *boot.scripted;
   ASSERT_TRUE(SaveData::Instance);
   ASSERT_TRUE(AdsController::Instance);
-  world.LoadScene(content::kBootScene);
 
   platform::SceneObject* panel = world.Find("PrivacyPanel");
   ASSERT_NE(panel, nullptr);  // a first run asks

@@ -1,6 +1,7 @@
 // The boot scene drawn by the GL backend (under Xvfb; skipped without a display).
 #include <gtest/gtest.h>
 
+#include "app/boot.hpp"
 #include "content/content.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/ui/graphic.hpp"
@@ -15,14 +16,13 @@ struct GlBootScreen : GlFixture {};
 
 TEST_F(GlBootScreen, ThePrivacyPanelShowsItsTextOverThePanelFill) {
   platform::TempDataDir data_dir;
-  content::RegisterAll();
   // The phone layout, drawn at half size: the canvas scales to the output.
   world->screen().width = 1080;
   world->screen().height = 1920;
   gl->SetOutputSize(540, 960);
   constexpr float kScale = 0.5f;
-  world->RunLoadHooks();
-  world->LoadScene(content::kBootScene);
+  const app::BootedRun boot = app::Boot(*world, {});
+  ASSERT_TRUE(boot.ok()) << boot.error;
   world->StepFor(0.5f);
   ASSERT_TRUE(world->Find("PrivacyPanel") != nullptr);
   const platform::PixelImage image = Frame();

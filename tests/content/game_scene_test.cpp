@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/auto_player.hpp"
+#include "app/boot.hpp"
 #include "content/content.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/ui_controller.hpp"
@@ -30,10 +31,9 @@ using platform::SceneObject;
 class GameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    content::RegisterAll();
-    input = &platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-    world.RunLoadHooks();
-    world.LoadScene(content::kGameScene);
+    boot = app::Boot(world, {.scene = content::kGameScene});
+    ASSERT_TRUE(boot.ok()) << boot.error;
+    input = boot.scripted;
     world.StepFor(0.2f);
   }
   SceneObject& Shown(const char* name) {
@@ -51,6 +51,7 @@ class GameSceneTest : public ::testing::Test {
 
   platform::TempDataDir data;
   platform::World world;
+  app::BootedRun boot;
   platform::ScriptedInput* input = nullptr;
 };
 

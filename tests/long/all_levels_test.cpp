@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/auto_player.hpp"
+#include "app/boot.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "game/ball/ball_spawn_controller.hpp"
@@ -25,17 +27,23 @@ std::vector<int> Courses() {
   return courses;
 }
 
+// The game's boot, straight into the game scene at `level`.
+app::BootedRun BootAtLevel(platform::World& world, int level) {
+  app::BootedRun boot = app::Boot(world, {.scene = content::kGameScene, .beforeScene = [level](platform::World&) {
+                                            SaveData::Instance->lastSelectedLevel = level;
+                                          }});
+  if (!boot.ok()) throw std::runtime_error(boot.error);
+  return boot;
+}
+
 class AllLevelsTest : public ::testing::TestWithParam<int> {};
 
 // The automatic player, dropped into the game scene at one level, steers it to its finish.
 TEST_P(AllLevelsTest, TheAutomaticPlayerFinishesTheLevelInTime) {
   platform::TempDataDir data;
-  content::RegisterAll();
   platform::World world;
-  app::AutoPlayer player(platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
-  world.RunLoadHooks();
-  SaveData::Instance->lastSelectedLevel = GetParam();
-  world.LoadScene(content::kGameScene);
+  const app::BootedRun boot = BootAtLevel(world, GetParam());
+  app::AutoPlayer player(*boot.scripted);
 
   const float dt = world.time().fixedDeltaTime();
   double launched = -1.0;
@@ -65,12 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Courses, AllLevelsTest, ::testing::ValuesIn(Courses()),
 // one life goes and the ball is back on its respawn point.
 TEST(SteerOffTest, TheAutomaticPlayerLosesOneLifeInTheFailZoneAndTheBallIsRespawned) {
   platform::TempDataDir data;
-  content::RegisterAll();
   platform::World world;
-  app::AutoPlayer player(platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>()));
-  world.RunLoadHooks();
-  SaveData::Instance->lastSelectedLevel = 10;  // the first course without rails
-  world.LoadScene(content::kGameScene);
+  const app::BootedRun boot = BootAtLevel(world, 10);  // the first course without rails
+  app::AutoPlayer player(*boot.scripted);
   player.steerOff = true;
 
   const float dt = world.time().fixedDeltaTime();

@@ -113,7 +113,7 @@ TEST(LoadHooksTest, HooksRunBeforeTheFirstSceneAndFailuresAreContained) {
   LoadHooks::Register([](World&) { throw std::runtime_error("hook failed"); });
   LogCapture log;
   World world;
-  world.RunLoadHooks();
+  EXPECT_FALSE(world.RunLoadHooks());  // the owner of the run learns of the failure
   EXPECT_EQ(order, (std::vector<std::string>{"hook"}));
   EXPECT_EQ(log.Count(LogLevel::Error, "hook failed"), 1);
 }

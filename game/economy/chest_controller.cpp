@@ -163,7 +163,7 @@ void ChestController::OnClickClaimChest() {
   platform::Ref<ChestController> self(this);
   AdsFacade::ShowRewardedAdFor([self] {
     switch (self->rewardType) {
-      case ChestRewardType::Coin: platform::Require(SaveData::Instance).coins += 100; break;
+      case ChestRewardType::Coin: CreditCoins(platform::Require(SaveData::Instance), 100); break;
       case ChestRewardType::Ball: platform::Require(SaveData::Instance).balls->at(4).isUnlocked = true; break;
       case ChestRewardType::Magnet: platform::Require(MagnetBar::Instance).AddKey(); break;
     }

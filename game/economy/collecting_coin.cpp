@@ -53,7 +53,7 @@ Task<> CollectingCoin::ReactToCollectionCoin() { return ReactOf(Ref<CollectingCo
 
 void CollectingCoin::SetCoin(int value) {
   SaveData& save = platform::Require(SaveData::Instance);
-  save.coins += value;
+  CreditCoins(save, value);
   coin = save.coins;
   _coinText->text = std::to_string(coin);
 }

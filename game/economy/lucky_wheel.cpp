@@ -146,7 +146,7 @@ void LuckyWheel::OnClickClaim() {
   if (claim) claim();
 }
 
-void LuckyWheel::GiveCoins(int amount) { platform::Require(SaveData::Instance).coins += amount; }
+void LuckyWheel::GiveCoins(int amount) { CreditCoins(platform::Require(SaveData::Instance), amount); }
 
 void LuckyWheel::PlayLevel(int levelNumber) {
   GameManager::Instance().conditionalLevel = true;

@@ -135,7 +135,7 @@ void ShopManager::TapCard(const Page& page, int index) {
                                                [self, type, index] { self->VideoWatched(PageOf(type), index); });
         refresh = false;
       } else {
-        save.coins -= card.price;
+        SpendCoins(save, card.price);  // the balance holds the price: checked above
         Purchase(page, index);
       }
     }

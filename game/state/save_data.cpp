@@ -1,5 +1,8 @@
 #include "game/state/save_data.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <tuple>
 
 #include "platform/core/instance.hpp"
@@ -29,6 +32,17 @@ bool SameValue(const T& a, const T& b) {
 }
 
 }  // namespace
+
+void CreditCoins(SaveData& save, int amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(save.coins) + amount;
+  save.coins = static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
+}
+
+bool SpendCoins(SaveData& save, int price) {
+  if (price < 0 || save.coins < price) return false;
+  save.coins -= price;
+  return true;
+}
 
 SaveData::SaveData(float ballPower_, int lastSelectedLevel_, float leftPrizeValue_, float rightPrizeValue_, int key_,
                    int magnet_, int coins_, float vol, bool removeAds_, int lastSelectedBall_,

@@ -42,6 +42,13 @@ class LevelData {
 
 using ItemList = std::shared_ptr<std::vector<Item>>;
 
+class SaveData;
+// Every payout goes through CreditCoins: the balance stops at the largest int rather than
+// wrapping to a negative one. A price is paid only from a balance that holds it (false
+// otherwise), so the balance never goes below 0.
+void CreditCoins(SaveData& save, int amount);
+bool SpendCoins(SaveData& save, int price);
+
 // The player's whole progress. One live record exists at a time (`Instance`); every field below
 // is written to the save file in this order.
 class SaveData {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +149,19 @@ TEST_F(ChestRoomTest, ThreeMatchingPrizesPayOnceAfterTheVideoAndTheRoomLeavesOnc
   SaveData::Instance->key = 3;
   Open();
   EXPECT_TRUE(Interactable(controller->noThanksBtn));
+}
+
+TEST_F(ChestRoomTest, ACoinPrizeOnAFullBalanceStopsAtTheLargestInt) {
+  SaveData::Instance->key = 3;
+  SaveData::Instance->coins = std::numeric_limits<int>::max() - 10;
+  Build(3, {ChestRewardType::Coin});
+  Run(1.1f);
+  Open();
+  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
+  Run(0.6f);
+  controller->OnClickClaimChest();
+  EXPECT_EQ(ads->rewardedShown, 1);
+  EXPECT_EQ(SaveData::Instance->coins, std::numeric_limits<int>::max());
 }
 
 TEST_F(ChestRoomTest, MixedPrizesShowOnlyTheLeaveButton) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -240,6 +242,16 @@ INSTANTIATE_TEST_SUITE_P(Amounts, PayoutTest,
                          [](const auto& param_info) {
                            return std::to_string(param_info.param.amount) + "_in_" + std::to_string(param_info.param.coinAmount);
                          });
+
+// A record at the largest int plays a level: the payout stops there instead of wrapping.
+TEST_F(CoinsTest, APayoutOnAFullBalanceStopsAtTheLargestInt) {
+  collector->coinAmount = 10;
+  SaveData::Instance->coins = std::numeric_limits<int>::max() - 100;
+  collector->AnimateCoins(868, spawn->transform());
+  Run(5.0f);
+  EXPECT_EQ(Coins(), std::numeric_limits<int>::max());
+  EXPECT_EQ(collector->_coinText->text, std::to_string(std::numeric_limits<int>::max()));
+}
 
 TEST_F(CoinsTest, AZeroPayoutStillFliesAFullBurstAndCreditsNothing) {
   collector->coinAmount = 5;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -149,6 +151,15 @@ TEST_F(LuckyWheelTest, ACoinPrizeIsPaidOnceAndALuckyLevelStartsItsTemplate) {
   EXPECT_TRUE(GameManager::Instance().conditionalLevel);
   EXPECT_EQ(rig.spawner->currentLevelObject()->GetName().rfind("Level10", 0), 0u);
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 5);
+}
+
+TEST_F(LuckyWheelTest, ACoinPrizeOnAFullBalanceStopsAtTheLargestInt) {
+  game_testing::LevelRig rig(world, 20, 5);
+  world.Step(0.02f);
+  SaveData::Instance->coins = std::numeric_limits<int>::max() - 1;
+  wheel->Win(7);
+  wheel->OnClickClaim();
+  EXPECT_EQ(SaveData::Instance->coins, std::numeric_limits<int>::max());
 }
 
 TEST_F(LuckyWheelTest, TheDecisionSnapsTheWheelToItsSector) {

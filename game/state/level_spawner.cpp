@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/state/game_manager.hpp"
+#include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
@@ -15,7 +16,22 @@ void LevelSpawner::OnCreated() {
 }
 
 void LevelSpawner::OnFirstFrame() {
-  SpawnLevel(isDebug ? levelNumberToSpawn : platform::Require(SaveData::Instance).lastSelectedLevel);
+  if (isDebug) {
+    SpawnLevel(levelNumberToSpawn);
+    return;
+  }
+  SaveData& save = platform::Require(SaveData::Instance);
+  const int saved = save.lastSelectedLevel;
+  if (!levels.empty() && (saved < 0 || static_cast<std::size_t>(saved) >= levels.size())) {
+    // A saved index outside the list would leave every run without a level. It is treated as
+    // one past the last level is, with a random pick, and the pick is saved.
+    save.lastSelectedLevel = world().random().Range(0, static_cast<int>(levels.size()));
+    platform::Log::Warning("LevelSpawner: the saved level index " + std::to_string(saved) + " is outside the " +
+                           std::to_string(levels.size()) + " levels; level index " +
+                           std::to_string(save.lastSelectedLevel) + " is played and saved in its place");
+    GPDataBase::SaveProgress();
+  }
+  SpawnLevel(save.lastSelectedLevel);
 }
 
 void LevelSpawner::SpawnLevel(int levelNumberToSpawn_) {

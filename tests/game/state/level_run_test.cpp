@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,28 @@ TEST_F(LevelRunTest, TheFirstSpawnPlacesTheBallOnTheSavedLevelsStartWithoutRefre
   // LevelDetail started in the spawner's own first frame and asked for the ball.
   EXPECT_NEAR(rig.ball->transform().position().x, 200.0f, 1e-3f);
   EXPECT_EQ(rig.controller->skipPoint->gameObject().name, "Skip");
+}
+
+// A validly signed record whose index is outside the list: one warning, a level from the list,
+// and the pick saved, so the next boot starts from it.
+TEST_F(LevelRunTest, ASavedIndexOutsideTheListIsPickedAfreshOnceAndSaved) {
+  for (const int saved : {9999, -5, 20, std::numeric_limits<int>::min()}) {
+    platform::TempDataDir data;
+    platform::World run;
+    LogCapture log;
+    LevelRig rig(run, 20, saved);
+    run.Step(0.02f);
+    const int picked = SaveData::Instance->lastSelectedLevel;
+    EXPECT_TRUE(picked >= 0 && picked < 20) << saved << " -> " << picked;
+    ASSERT_NE(rig.spawner->currentLevelObject(), nullptr) << saved;
+    EXPECT_EQ(rig.spawner->currentLevelObject()->name, "Level" + std::to_string(picked));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "saved level index " + std::to_string(saved) + " is outside"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "no level template"), 0);
+    SaveData loaded;
+    GPDataBase::FromJson(platform::Files::ReadAllText(GPDataBase::GetSavePath()).value_or("{}"), loaded);
+    EXPECT_EQ(loaded.lastSelectedLevel, picked) << saved;
+    SaveData::Instance.reset();
+  }
 }
 
 TEST_F(LevelRunTest, DebugStartUsesItsOwnLevelNumber) {

@@ -32,9 +32,13 @@ constexpr TextSetting kTexts[] = {
     {"GAMAdController", "NativeId", "BALLCOURSE_GAM_NATIVE_UNIT", &AdSettings::NativeId},
 };
 constexpr const char* kTestAdsEnv = "BALLCOURSE_GAM_TEST_ADS";
+// A settings file is a few hundred bytes; a FIFO or a device named by mistake is not read at all.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 void ReadFile(const std::string& path, AdSettings& out) {
-  const std::optional<std::string> text = platform::Files::ReadAllText(path);
+  std::string problem;
+  const std::optional<std::string> text = platform::Files::ReadRegularFile(path, kMaxFileBytes, problem);
+  if (!problem.empty()) platform::Log::Warning("Ads settings: " + path + " is not read (" + problem + "); it is ignored");
   if (!text) return;
   // No exceptions, and the parser's message is not logged: it could quote a key.
   const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);

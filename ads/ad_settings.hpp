@@ -14,8 +14,8 @@ class GAMAdController;
 //                   "interstitialAdUnitId": "...", "videoAdUnitId": "..."},
 //    "GAMAdController": {"testAds": true, "AppId": "...", "BannerId": "...", "InterstitialId": "...",
 //                        "RewardedId": "...", "AppOpenId": "...", "NativeId": "..."}}
-// A missing file is no settings; a malformed one is ignored with a warning. Values are never
-// logged.
+// A missing file is no settings; a malformed one, or one that is not a regular file of at most
+// 64 KiB, is ignored with a warning. No value read here is logged.
 struct AdSettings {
   std::string applovinSdkKey;
   std::string appOpenAdUnitId;

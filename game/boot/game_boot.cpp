@@ -9,14 +9,16 @@
 #include "platform/core/world.hpp"
 
 void GameBoot::LoadGame(platform::World& world) {
+  // The save record first: building the facade can fail (out of memory), and whatever runs
+  // after that must find the player's progress, never no record at all.
+  SaveData::Instance = std::make_shared<SaveData>();
+  GPDataBase::LoadProgress();
   if (auto ads = platform::Resources::Load<platform::Template>("AdsController")) {
     world.Instantiate(*ads);
   } else {
-    // Without the facade the game runs ad-free; the save must still load.
+    // Without the facade the game runs ad-free.
     platform::Log::Error("GameBoot: the template \"AdsController\" is missing from the resources");
   }
-  SaveData::Instance = std::make_shared<SaveData>();
-  GPDataBase::LoadProgress();
 }
 
 void GameBoot::RegisterLoadHook() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -23,9 +24,18 @@
 namespace {
 
 constexpr const char* kFileName = "SavedGame.json";
+// Far above any real record (a few KiB): a larger file is kept aside unread, like any other
+// unreadable save, rather than parsed into hundreds of MB.
+constexpr std::size_t kMaxSaveBytes = 8 * 1024 * 1024;
 
 bool last_save_failed = false;
-const platform::StaticReset reset_last_save([] { last_save_failed = false; });
+bool swept_temp_files = false;  // once a run, at its first save
+const platform::StaticReset reset_run_state([] {
+  last_save_failed = false;
+  swept_temp_files = false;
+});
+// Older than any write in progress (milliseconds): the temp file of a write that was killed.
+constexpr std::chrono::minutes kStaleTempAge{10};
 
 // The file's text is written directly, member by member in field order, in the layout of a
 // 4-space pretty printer. Building a JSON tree first cost more than the rest of a save.
@@ -192,8 +202,9 @@ void Read(const FileJson& v, const char* member, std::shared_ptr<std::vector<Ele
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::optional<std::string> text = platform::Files::ReadAllText(path);
-  if (!text) throw std::runtime_error("cannot read " + path);
+  std::string problem;
+  std::optional<std::string> text = platform::Files::ReadRegularFile(path, kMaxSaveBytes, problem);
+  if (!text) throw std::runtime_error("cannot read " + path + (problem.empty() ? "" : ": " + problem));
   return *std::move(text);
 }
 
@@ -254,6 +265,8 @@ bool GPDataBase::SaveProgress() {
   live.hashOfSaveData = HashGenerator(SaveObjectJSON());
   const std::string text = ToJson(live);
   platform::Log::Info(text);
+  if (!std::exchange(swept_temp_files, true))
+    platform::Files::RemoveStaleTempFiles(platform::Device::persistentDataPath(), kStaleTempAge);
   last_save_failed = !platform::Files::WriteAllText(GetSavePath(), text);
   if (!last_save_failed) return true;
   // The record stays as it was, with the hash of the last save or load; the next save tries again.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -119,6 +120,34 @@ TEST_F(AdSettingsTest, BadInputIsReportedWithoutEverLoggingAValue) {
   const AdSettings none = ReadAdSettings(dir.File("missing.json"), [](const char*) { return nullptr; });
   EXPECT_TRUE(none.applovinSdkKey.empty());
   EXPECT_FALSE(none.testAds);
+}
+
+// Only a regular file up to the cap is read: a FIFO would hang the boot for ever and /dev/zero
+// would eat memory. Each is ignored with one warning.
+TEST_F(AdSettingsTest, OnlyARegularFileOfAtMost64KiBIsRead) {
+  const std::string fifo = dir.File("fifo.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir.File("big.json");
+  std::ofstream(big) << R"({"GAMAdController": {"AppId": "app"}})" << std::string(64 * 1024, ' ');
+  struct Case {
+    std::string path;
+    std::string problem;
+  };
+  for (const Case& c : {Case{fifo, "not a regular file"}, {"/dev/zero", "not a regular file"},
+                        {dir.path().string(), "not a regular file"}, {big, "larger than 65536 bytes"}}) {
+    platform::LogCapture log;
+    const AdSettings s = ReadAdSettings(c.path, [](const char*) { return nullptr; });
+    EXPECT_TRUE(s.AppId.empty()) << c.path;
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, c.problem), 1) << c.path;
+    EXPECT_EQ(log.Entries().size(), 1u) << c.path;
+  }
+  // At the cap exactly, the file is read.
+  std::string fits = R"({"GAMAdController": {"AppId": "app"}})";
+  fits.resize(64 * 1024, ' ');
+  std::ofstream(big, std::ios::trunc) << fits;
+  platform::LogCapture log;
+  EXPECT_EQ(ReadAdSettings(big, [](const char*) { return nullptr; }).AppId, "app");
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(AdSettingsKeyTest, TheKeyHas86LettersDigitsOrDashes) {

@@ -145,17 +145,18 @@ TEST(LogSwitchTest, UseLogsOffSilencesLaterMessages) {
   EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST(GameBootTest, InstantiatesTheFacadeThenLoadsTheSaveAndTheFacadeSurvivesTheLoad) {
+TEST(GameBootTest, LoadsTheSaveThenInstantiatesTheFacadeAndTheFacadeSurvivesTheLoad) {
   platform::TempDataDir data_dir;
   std::vector<std::string> order;
   platform::Resources::AddTemplate("AdsController", [&](platform::SceneObject& root) {
-    order.push_back(SaveData::Instance ? "save record first" : "facade first");
+    order.push_back(SaveData::Instance && platform::Files::Exists(GPDataBase::GetSavePath()) ? "save record first"
+                                                                                             : "facade first");
     root.AddComponent<AdsController>();
   });
   platform::Scenes::Register("EmptyTestScene", [](platform::World&) {});
   platform::World world;
   GameBoot::LoadGame(world);
-  EXPECT_EQ(order, (std::vector<std::string>{"facade first"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"save record first"}));
   ASSERT_TRUE(SaveData::Instance);
   EXPECT_TRUE(platform::Files::Exists(GPDataBase::GetSavePath()));
   ASSERT_TRUE(AdsController::Instance);

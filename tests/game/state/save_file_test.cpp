@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -200,6 +201,7 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
   SaveData::Instance->hashOfSaveData = "of the last save";
   LogCapture log;
   EXPECT_FALSE(GPDataBase::SaveProgress());
+  EXPECT_TRUE(GPDataBase::LastSaveFailed());  // the run's owner reports it at the end
   EXPECT_EQ(log.Count(LogLevel::Error, "Could not write '" + path + "'"), 1);
   EXPECT_EQ(SaveData::Instance->coins, 500);
   EXPECT_EQ(SaveData::Instance->hashOfSaveData, "of the last save");
@@ -212,8 +214,51 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
 
   std::filesystem::remove_all(path);
   EXPECT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_FALSE(GPDataBase::LastSaveFailed());
   Boot();
   EXPECT_EQ(SaveData::Instance->coins, 500);
+}
+
+// A record of 55 MB would load into hundreds of MB and be saved again; above the cap the file
+// is kept aside unread, like any unreadable save, and the boot goes on from the defaults.
+TEST_F(SaveFileTest, ASaveLargerThanTheCapIsKeptAsideUnread) {
+  SaveData::Instance->coins = 500;
+  SaveData::Instance->balls->assign(200000, Item(true, 7));  // validly signed, about 11 MB
+  ASSERT_TRUE(GPDataBase::SaveProgress());
+  const auto size = std::filesystem::file_size(GPDataBase::GetSavePath());
+  ASSERT_GT(size, 8u * 1024 * 1024);
+  LogCapture log;
+  Boot();
+  EXPECT_EQ(*SaveData::Instance, SaveData());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "it is larger than 8388608 bytes"), 1);
+  const std::string kept = GPDataBase::GetSavePath() + ".unreadable";
+  EXPECT_EQ(log.Count(LogLevel::Warning, "The file is kept as '" + kept + "'"), 1);
+  EXPECT_EQ(std::filesystem::file_size(kept), size);
+}
+
+// Killed writes leave "<file>.<16 hex>.tmp" behind. The run's first save removes those older
+// than ten minutes; a write in progress (fresh) and other files stay.
+TEST_F(SaveFileTest, TheFirstSaveOfARunRemovesStaleTempFilesOnly) {
+  const auto age = [&](const std::string& name, std::chrono::minutes old) {
+    const std::string path = dir.File(name);
+    platform::Files::WriteAllText(path + ".plain", "x");
+    std::filesystem::rename(path + ".plain", path);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - old);
+  };
+  age("SavedGame.json.0123456789abcdef.tmp", std::chrono::minutes(11));
+  age("prefs.json.fedcba9876543210.tmp", std::chrono::minutes(600));
+  age("SavedGame.json.00000000000000aa.tmp", std::chrono::minutes(1));  // a write in progress
+  age("notes.tmp", std::chrono::minutes(600));                          // not ours
+  age("SavedGame.json.0123.tmp", std::chrono::minutes(600));            // not ours
+  age("SavedGame.json.0123456789ABCDEF.tmp", std::chrono::minutes(600));  // not ours
+  ASSERT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SavedGame.json", "SavedGame.json.00000000000000aa.tmp",
+                                                   "SavedGame.json.0123.tmp", "SavedGame.json.0123456789ABCDEF.tmp",
+                                                   "notes.tmp"}));
+  // Once a run: a later save leaves what a later crash may have left.
+  age("SavedGame.json.1111111111111111.tmp", std::chrono::minutes(11));
+  ASSERT_TRUE(GPDataBase::SaveProgress());
+  EXPECT_TRUE(std::filesystem::exists(dir.File("SavedGame.json.1111111111111111.tmp")));
 }
 
 TEST_F(SaveFileTest, ANonFiniteFloatIsSavedAsItsDefaultAndTheRestLoads) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/state/game_manager.hpp"
+#include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -56,6 +57,9 @@ void CollectingCoin::SetCoin(int value) {
   CreditCoins(save, value);
   coin = save.coins;
   _coinText->text = std::to_string(coin);
+  // The last coin in the air credits the rest of the payout (a level's completion, a daily
+  // reward): saved now, a crash can no longer take it.
+  if (value != 0 && coins.empty()) GPDataBase::SaveProgress();
 }
 
 int CollectingCoin::TakeShare(Payout& payout) {

@@ -11,6 +11,7 @@
 #include "game/state/ad_services.hpp"
 #include "game/state/game_controller.hpp"
 #include "game/state/game_manager.hpp"
+#include "game/state/gp_database.hpp"
 #include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/screen_fader.hpp"
@@ -197,6 +198,7 @@ void UIController::IncrementLevelNumber(platform::World& world) {
   }
   ++save.lastSelectedLevel;
   if (save.lastSelectedLevel >= 30) save.lastSelectedLevel = world.random().Range(0, 30);
+  GPDataBase::SaveProgress();  // a crash after this point costs at most the next level
 }
 
 void UIController::ShowLevelComplete() {

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -41,6 +42,7 @@ class PinBallStageTest : public ::testing::Test {
     return level ? level->name : std::string();
   }
 
+  platform::TempDataDir data;  // the game saves as it plays
   platform::World world;
   game_testing::LevelRig rig{world, 30, 0};
   ScreenFader* fader = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "tests/game/support/fake_ads.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST(BallSkinsContentTest, EverySkinIsASphereOfItsOwnLookAndTheBallShowsTheSaved
 }
 
 TEST(GameSceneShopTest, TheGameSceneCarriesTheShopAndItsButton) {
+  platform::TempDataDir data;
   content::RegisterAll();
   SaveData::Instance = std::make_shared<SaveData>();
   platform::World world;

@@ -18,6 +18,9 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/device/temp_data_dir.hpp"
+#include "platform/device/files.hpp"
+#include "game/state/gp_database.hpp"
 
 namespace {
 
@@ -91,6 +94,7 @@ class CoinsTest : public ::testing::Test {
     return shown;
   }
 
+  platform::TempDataDir data;  // the game saves as it plays
   platform::World world;
   CoinAnimation* animation = nullptr;
   KeyBar* keys = nullptr;
@@ -251,6 +255,21 @@ TEST_F(CoinsTest, APayoutOnAFullBalanceStopsAtTheLargestInt) {
   Run(5.0f);
   EXPECT_EQ(Coins(), std::numeric_limits<int>::max());
   EXPECT_EQ(collector->_coinText->text, std::to_string(std::numeric_limits<int>::max()));
+}
+
+// A crash after a level's payout must not take its coins: the payout is on disk once its last
+// coin lands, with one save, not one per coin.
+TEST_F(CoinsTest, APayoutIsOnDiskOnceItsLastCoinLands) {
+  collector->coinAmount = 10;
+  collector->AnimateCoins(150, spawn->transform());
+  Run(1.5f);
+  ASSERT_FALSE(collector->coins.empty()) << "some coins are still in the air";
+  EXPECT_FALSE(platform::Files::Exists(GPDataBase::GetSavePath()));
+  Run(5.0f);
+  ASSERT_TRUE(collector->coins.empty());
+  SaveData on_disk;
+  GPDataBase::FromJson(platform::Files::ReadAllText(GPDataBase::GetSavePath()).value_or("{}"), on_disk);
+  EXPECT_EQ(on_disk.coins, 150);
 }
 
 TEST_F(CoinsTest, AZeroPayoutStillFliesAFullBurstAndCreditsNothing) {

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/math/random.hpp"
+#include "platform/device/temp_data_dir.hpp"
 
 namespace {
 
@@ -143,6 +144,7 @@ class PinBallTest : public ::testing::Test {
   bool ColliderOn() const { return ball->GetComponent<platform::Collider>()->enabled(); }
   int Level() const { return SaveData::Instance->lastSelectedLevel; }
 
+  platform::TempDataDir data;  // the game saves as it plays
   platform::World world;
   game_testing::LevelRig rig{world, 30, 4};
   ScreenFader* fader = nullptr;

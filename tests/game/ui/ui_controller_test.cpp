@@ -17,6 +17,9 @@
 #include "platform/device/device.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/device/temp_data_dir.hpp"
+#include "platform/device/files.hpp"
+#include "game/state/gp_database.hpp"
 
 namespace {
 
@@ -96,6 +99,7 @@ class LevelFlowTest : public ::testing::Test {
   }
   int Level() const { return SaveData::Instance->lastSelectedLevel; }
 
+  platform::TempDataDir data;  // the game saves as it plays
   platform::World world;
   game_testing::LevelRig rig{world, 30};
   UIController* ui = nullptr;
@@ -133,6 +137,16 @@ TEST_F(LevelFlowTest, TheLevelIndexAdvancesByTheRule) {
   UIController::IncrementLevelNumber(world);
   EXPECT_EQ(Level(), 7);
   EXPECT_FALSE(GameManager::Instance().conditionalLevel);
+}
+
+// A crash after a finished level must not take it back: the advanced index is on disk at once,
+// without a quit or a focus loss.
+TEST_F(LevelFlowTest, TheAdvancedIndexIsOnDiskAtOnce) {
+  SaveData::Instance->lastSelectedLevel = 3;
+  UIController::IncrementLevelNumber(world);
+  SaveData on_disk;
+  GPDataBase::FromJson(platform::Files::ReadAllText(GPDataBase::GetSavePath()).value_or("{}"), on_disk);
+  EXPECT_EQ(on_disk.lastSelectedLevel, 4);
 }
 
 TEST_F(LevelFlowTest, ALaunchSwapsTheMenuForThePlayDisplayAfterPointEightSeconds) {

@@ -71,16 +71,57 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_EQ(all.options.visit, "wheel");
 }
 
+// One help for both executables: every flag with its line, the window's own under their heading.
 TEST(RunnerFlagsTest, HelpNamesTheRunCommandAndDescribesEveryFlag) {
   const std::string help = app::RunnerHelp();
   EXPECT_EQ(help.rfind("usage: ./run-game.sh [flags]\n", 0), 0u) << help;
+  const std::size_t window_heading = help.find("flags that need the window");
+  ASSERT_NE(window_heading, std::string::npos);
   for (const auto& flag : app::RunnerFlags()) {
     ASSERT_FALSE(flag.help.empty()) << flag.name;
     const std::string line = std::string(flag.name) + (flag.value.empty() ? "" : " " + std::string(flag.value));
     const std::size_t at = help.find("  " + line + " ");
     ASSERT_NE(at, std::string::npos) << flag.name;
     EXPECT_NE(help.substr(at, help.find('\n', at) - at).find(flag.help), std::string::npos) << flag.name;
+    EXPECT_EQ(at > window_heading, flag.window) << flag.name;
   }
+  for (const char* name : {"--size", "--screenshot", "--at", "--frame-time", "--camera", "--headless", "--profile"})
+    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
+}
+
+// The headless runner refuses the window's flags by name; the hand-over to it drops them.
+TEST(RunnerFlagsTest, TheWindowsFlagsAreNamedToTheRunnerAndLeftOutOfTheHandOver) {
+  const auto window = Parse({"--autoplay", "--camera", "chase", "--size", "100x100"});
+  ASSERT_TRUE(window.ok()) << window.error;
+  EXPECT_EQ(app::WindowFlagGiven(window), "--camera needs the window: run with a display and without --headless");
+  EXPECT_EQ(app::WindowFlagGiven(Parse({"--autoplay", "--headless", "--seconds", "3"})), std::nullopt);
+
+  const char* argv[] = {"desktop_game", "--size", "100x100", "--autoplay", "--seconds", "3",
+                        "--frame-time", "0.02", "--headless", "--data-dir", "d"};
+  EXPECT_EQ(app::ArgsWithoutWindowFlags(static_cast<int>(std::size(argv)), argv),
+            (std::vector<std::string>{"--autoplay", "--seconds", "3", "--headless", "--data-dir", "d"}));
+}
+
+TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--size", "12x"}, "--size: '12x' is not WxH with each from 64 to 8192"},
+      {{"--size", "100x100x"}, "--size: '100x100x' is not WxH with each from 64 to 8192"},
+      {{"--frame-time", "0"}, "--frame-time: '0' is not seconds in (0, 0.1]"},
+      {{"--frame-time", "0.2"}, "--frame-time: '0.2' is not seconds in (0, 0.1]"},
+      {{"--camera", "top"}, "--camera: 'top' is not views, chase, swipe-chase or free-look"},
+      {{"--at", "3"}, "--at needs --screenshot"},
+      {{"--screenshot", "x.png"}, "--screenshot needs --at"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
+  const auto shot = Parse({"--screenshot", "x.png", "--at", "2.5", "--size", "640x480", "--frame-time", "0.0166667"});
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  EXPECT_EQ(shot.options.at, 2.5f);
+  EXPECT_EQ(shot.options.width, 640);
+  EXPECT_EQ(shot.options.height, 480);
 }
 
 // A fresh folder of the test's own under the system's temporary folder.

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/boot.hpp"
+#include "app/run_log.hpp"
+#include "game/state/gp_database.hpp"
+#include "game/state/save_data.hpp"
+#include "platform/core/log.hpp"
+#include "platform/device/files.hpp"
+#include "platform/device/temp_data_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole log goes to the run's file; the console shows warnings and errors, and with
+// --verbose the information lines too, but never the save record that every save logs.
+TEST(RunLogTest, TheFileHasEveryLineAndTheConsoleOnlyWhatItShows) {
+  struct Case {
+    bool verbose;
+    std::vector<std::string> console;
+  };
+  const Case cases[] = {
+      {false, {"[warning] a warning", "[error] an error"}},
+      {true, {"[info] Touch phase Began", "[warning] a warning", "[error] an error"}},
+  };
+  for (const Case& c : cases) {
+    platform::TempDataDir data;
+    SaveData::Instance = std::make_shared<SaveData>();
+    std::string path;
+    ::testing::internal::CaptureStderr();
+    {
+      app::RunLog log(data.path().string(), {.verbose = c.verbose});
+      path = log.path();
+      platform::Log::Info("Touch phase Began");
+      platform::Log::Info(GPDataBase::ToJson(*SaveData::Instance));
+      platform::Log::Warning("a warning");
+      platform::Log::Error("an error");
+    }
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    std::string expected;
+    for (const std::string& line : c.console) expected += line + "\n";
+    EXPECT_EQ(console, expected) << c.verbose;
+    ASSERT_EQ(fs::path(path).parent_path(), data.path() / "logs");
+    const std::string file = platform::Files::ReadAllText(path).value_or("");
+    EXPECT_EQ(file, "[info] Touch phase Began\n[info] " + GPDataBase::ToJson(*SaveData::Instance) +
+                        "\n[warning] a warning\n[error] an error\n");
+    SaveData::Instance.reset();
+  }
+}
+
+TEST(RunLogTest, OnlyTheNewestRunLogsAreKept) {
+  platform::TempDataDir data;
+  fs::create_directories(data.path() / "logs");
+  for (int day = 1; day <= 7; ++day) std::ofstream(data.path() / "logs" / ("run-2020010" + std::to_string(day) + "-000000-1.log"));
+  std::ofstream(data.path() / "logs" / "notes.txt");
+  app::RunLog log(data.path().string(), {.console = false});
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(data.path() / "logs")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> kept = {"notes.txt",
+                                         "run-20200104-000000-1.log",
+                                         "run-20200105-000000-1.log",
+                                         "run-20200106-000000-1.log",
+                                         "run-20200107-000000-1.log",
+                                         fs::path(log.path()).filename()};
+  EXPECT_EQ(names, kept);
+}
+
+// A save that failed at the end of the run (a full disk) is the run's last line and exit 3,
+// never a quiet success.
+TEST(EndRunTest, ALastSaveThatFailedIsTheLastLineAndExitCodeThree) {
+  platform::TempDataDir data;
+  SaveData::Instance = std::make_shared<SaveData>();
+  const app::BootedRun run;
+  struct Case {
+    bool in_the_way;  // a folder where the file should be makes the save fail
+    int exit_code;
+    std::string last_line_starts;
+  };
+  for (const Case& c : {Case{true, app::kSaveFailed, "the last save failed: "},
+                        Case{false, 0, "save: " + GPDataBase::GetSavePath()}}) {
+    fs::remove_all(GPDataBase::GetSavePath());
+    if (c.in_the_way) fs::create_directories(GPDataBase::GetSavePath() + "/in-the-way");
+    GPDataBase::SaveProgress();
+    ::testing::internal::CaptureStdout();
+    const int code = app::EndRun(run, false);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, c.exit_code);
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(last.rfind(c.last_line_starts, 0), 0u) << out;
+  }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "app/visit_screens.hpp"
 #include "content/content.hpp"
 #include "platform/audio/audio_service.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
@@ -51,6 +52,7 @@ struct Options {
   bool autoplay = false;
   std::string visit;  // a menu screen the automatic player opens before it launches
   std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
+  std::string scene;  // a registered scene to boot straight into; empty: the boot scene
 };
 
 // Gets every SDL event of the frame, before the world steps.
@@ -81,6 +83,7 @@ constexpr const char* kUsage =
     "  --autoplay            let the automatic player play\n"
     "  --visit NAME          with --autoplay, first open and close a menu screen (shop, daily, wheel)\n"
     "  --camera NAME         the game camera rig: views, chase, swipe-chase or free-look\n"
+    "  --scene NAME          boot straight into the scene registered as NAME (such as Climbing)\n"
     "  --headless            run the headless runner instead of the window\n"
     "  --help                print this and exit\n";
 
@@ -125,6 +128,8 @@ Options Parse(int argc, char** argv) {
         for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
         Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
       }
+    } else if (arg == "--scene") {
+      o.scene = value(i);
     } else if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -148,6 +153,7 @@ int RunHeadless(const char* self, const Options& o) {
   if (o.autoplay) args.emplace_back("--autoplay");
   if (!o.visit.empty()) args.insert(args.end(), {"--visit", o.visit});
   if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
+  if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -211,6 +217,8 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
   app::InstallRunLog();
   content::RegisterAll();
+  if (!options.scene.empty() && !platform::Scenes::Contains(options.scene))
+    Fail("--scene: no scene is registered as '" + options.scene + "'");
   // A person at the window answers the review prompt; the automatic player never would.
   platform::sdk::ReviewManager::SetShowDialog(!options.autoplay);
 
@@ -245,7 +253,7 @@ int main(int argc, char** argv) {
     track_screen();
 
     world.RunLoadHooks();
-    world.LoadScene(content::kBootScene);
+    world.LoadScene(options.scene.empty() ? std::string_view(content::kBootScene) : std::string_view(options.scene));
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;

@@ -12,6 +12,7 @@
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
@@ -66,12 +67,16 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
 
   content::RegisterAll();
+  if (!options.scene.empty() && !platform::Scenes::Contains(options.scene)) {
+    std::fprintf(stderr, "headless_runner: --scene: no scene is registered as '%s'\n", options.scene.c_str());
+    return 2;
+  }
   platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
   platform::ScriptedInput& player =
       platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
   world.RunLoadHooks();
-  world.LoadScene(content::kBootScene);
+  world.LoadScene(options.scene.empty() ? std::string_view(content::kBootScene) : std::string_view(options.scene));
   std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 
   const float dt = world.time().fixedDeltaTime();

@@ -40,6 +40,12 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
          o.visit = v;
          return std::nullopt;
        }},
+      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as Climbing) instead of the boot scene",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("the scene name is empty");
+         o.scene = v;
+         return std::nullopt;
+       }},
       Switch<RunnerOptions>("--verbose", "also print the save record as JSON, once, at the end of the run",
                             &RunnerOptions::verbose),
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",

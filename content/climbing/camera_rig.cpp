@@ -37,9 +37,10 @@ void BuildCameraRig(SceneObject& root) {
   auto& look = freeLookObject.AddComponent<platform::InputAxisProvider>();
   look.actions = std::make_shared<platform::InputActionAsset>(world, Climbing::PlayerControls::Description());
   look.action = "Camera/CameraLook";
-  // A pixel of mouse turns 0.2 degrees; the stick (scaled by 5 in its binding) up to 180 degrees a
-  // second. Pushing up looks up, so the camera sinks toward the lower ring.
-  look.deltaGain = {0.2f, -0.002f};
+  // A pixel of the game's 1920-high screen turns 0.1 degrees (0.2 per pixel of a 960-high window);
+  // the stick (scaled by 5 in its binding) up to 180 degrees a second. Pushing up looks up, so the
+  // camera sinks toward the lower ring.
+  look.deltaGain = {0.1f, -0.001f};
   look.rateGain = {36.0f, -0.2f};
   look.lockCursor = true;
 

@@ -14,6 +14,7 @@
 #include "content/climbing/stand_in.hpp"
 #include "content/content.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
+#include "platform/camera_rig/input_axis_provider.hpp"
 #include "platform/core/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
@@ -109,7 +110,9 @@ TEST_F(Yard, TheMouseAndTheRightStickOrbitTheFreeLookCameraAndLeaveTheCharacters
   const float height = orbit().verticalAxis.Value;
   script.At(world.time().frameCount() + 1).MouseMotion({50, 0});
   world.Step(0.02f);
-  EXPECT_NEAR(orbit().horizontalAxis.Value, heading + 50 * 0.2f, 1e-4f);
+  const float gain = freeLook->GetComponent<platform::InputAxisProvider>()->deltaGain.x;
+  EXPECT_GT(gain, 0.0f);
+  EXPECT_NEAR(orbit().horizontalAxis.Value, heading + 50 * gain, 1e-4f);
   script.At(world.time().frameCount() + 1).RightStick({0.0f, 0.5f});
   world.StepFor(1.0f, 0.02f);
   EXPECT_LT(orbit().verticalAxis.Value, height - 0.3f);  // pushing up looks up: the camera sinks

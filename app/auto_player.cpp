@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/visit_screens.hpp"
+#include "content/climbing/climbing.hpp"
 #include "content/levels.hpp"
 #include "game/state/level_spawner.hpp"
 #include "platform/core/camera.hpp"
@@ -196,6 +197,25 @@ void AutoPlayer::Lift(std::int64_t frame) {
   finger_down_ = false;
 }
 
+// An eight-second round, after a second and a half of watching the stand-in land: the mouse
+// sweeps right and a little down, the stick pushes left and up, the mouse sweeps back.
+void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
+  const double t = world.time().timeAsDouble() - 1.5;
+  const float dt = world.time().deltaTime() > 0.0f ? world.time().deltaTime() : world.time().fixedDeltaTime();
+  const double phase = t < 0.0 ? -1.0 : std::fmod(t, 8.0);
+  Vec2 mouse(0.0f);  // pixels a second
+  Vec2 stick(0.0f);
+  if (phase >= 0.0 && phase < 2.0) mouse = {300.0f, -60.0f};
+  if (phase >= 3.0 && phase < 5.0) stick = {-0.6f, 0.5f};
+  if (phase >= 6.0 && phase < 8.0) mouse = {-300.0f, 60.0f};
+  if (mouse != Vec2(0.0f)) input_.At(frame).MouseMotion(mouse * dt);
+  if (stick != stick_) {
+    input_.At(frame).RightStick(stick);
+    stick_ = stick;
+  }
+  if (t >= 0.0 && t - dt < 0.0) Tell("climbing yard: looking around with the mouse and the right stick");
+}
+
 void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {
   Lift(frame);
   input_.At(frame + 1).Tap(0, at);
@@ -303,8 +323,9 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
 }
 
 void AutoPlayer::BeforeFrame(platform::World& world) {
-  Refresh(world);
   const std::int64_t frame = world.time().frameCount() + 1;
+  if (world.activeSceneName() == content::climbing::kScene) return LookAround(world, frame);
+  Refresh(world);
   const SceneObject* complete = Shown(kCompletePanel);
   const bool shown = complete != nullptr && complete->activeInHierarchy();
   if (shown && !complete_shown_) {

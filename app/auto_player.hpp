@@ -22,6 +22,8 @@ namespace app {
 //
 // It looks the screens' objects up once and keeps them: again after a scene load, when one of
 // them is gone, and when the ad layer first comes up (the one screen made after its scene).
+//
+// In the climbing yard it only looks around: mouse sweeps and right-stick pushes in turn.
 class AutoPlayer {
  public:
   explicit AutoPlayer(platform::ScriptedInput& input);
@@ -59,6 +61,7 @@ class AutoPlayer {
   void Tap(std::int64_t frame, platform::Vec2 at);
   void Steer(platform::World& world, std::int64_t frame);
   void Lift(std::int64_t frame);
+  void LookAround(platform::World& world, std::int64_t frame);
 
   platform::ScriptedInput& input_;
   std::vector<Watch> watches_;
@@ -92,6 +95,7 @@ class AutoPlayer {
   std::optional<double> visit_seen_;  // when the step's button or panel came into view
   double visit_tapped_ = 0.0;
   std::string news_;
+  platform::Vec2 stick_{0.0f};  // the right stick as last scripted
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
@@ -71,6 +72,10 @@ BootedRun Boot(platform::World& world, const BootOptions& options) {
   run.log = std::make_unique<RunLog>(run.dataFolder, options.log);
 
   content::RegisterAll();
+  if (!platform::Scenes::Contains(options.scene)) {
+    run.error = "no scene is registered as '" + options.scene + "'";
+    return run;
+  }
   if (options.input) {
     options.input(world);
   } else {

@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
 
     const app::BootedRun run = app::Boot(
         world, {.dataDir = options.data_dir,
+                .scene = options.scene.empty() ? std::string(content::kBootScene) : options.scene,
                 .log = {.verbose = options.verbose},
                 .input = [&](platform::World& w) {
                   input = MakeEventSink(w, options.autoplay);

@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
   platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
   const app::BootedRun run =
-      app::Boot(world, {.dataDir = options.data_dir, .log = {.verbose = options.verbose}});
+      app::Boot(world, {.dataDir = options.data_dir,
+                        .scene = options.scene.empty() ? std::string(content::kBootScene) : options.scene,
+                        .log = {.verbose = options.verbose}});
   if (!run.ok()) {
     std::fprintf(stderr, "headless_runner: %s\n", run.error.c_str());
     return app::BootedRun::kBootFailed;

@@ -54,6 +54,12 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--verbose", "also print the game's information lines (the run log has them all), and "
                             "the save record once at the end", &RunnerOptions::verbose),
+      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as Climbing) instead of the boot scene",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("the scene name is empty");
+         o.scene = v;
+         return std::nullopt;
+       }},
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
                             &RunnerOptions::profile),
       Switch<RunnerOptions>("--headless", "run the headless runner even when a display is there",

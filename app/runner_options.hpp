@@ -16,6 +16,7 @@ struct RunnerOptions {
   bool tap_accept = true;
   bool autoplay = false;
   std::string visit;  // a screen the automatic player opens from the menu first; empty: none
+  std::string scene;  // a registered scene to boot straight into; empty: the boot scene
   bool verbose = false;
   bool profile = false;
   bool headless = false;

@@ -32,7 +32,14 @@ void VirtualCameraBase::OnEnabled() { CameraRig::Of(world()).Add(*this); }
 void VirtualCameraBase::OnDisabled() { CameraRig::Of(world()).Remove(*this); }
 
 void VirtualCamera::Body(CameraState& state, float /*deltaTime*/) {
-  if (Follow) state.RawPosition = Follow->position() + followOffset;
+  if (!Follow) return;
+  Vec3 offset = followOffset;
+  if (binding == FollowBinding::TargetHeading) {
+    // A target facing straight up or down has no heading: the world axes stand in.
+    const Vec3 forward = math::Flatten(math::Forward(Follow->rotation()));
+    if (!math::IsZero(forward)) offset = math::Rotate(math::LookRotation(forward), offset);
+  }
+  state.RawPosition = Follow->position() + offset;
 }
 
 void VirtualCamera::Aim(CameraState& state, float /*deltaTime*/) {

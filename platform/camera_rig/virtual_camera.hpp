@@ -47,6 +47,10 @@ class VirtualCameraBase : public Behaviour {
   virtual void Aim(CameraState& state, float deltaTime) = 0;
 };
 
+// How a camera's follow offset is laid out: along the world axes, or along the followed
+// target's heading (its yaw alone), so that "behind" stays behind as the target turns.
+enum class FollowBinding { World, TargetHeading };
+
 // A camera placed by its own transform, or at `Follow` + `followOffset`; it looks along its own
 // rotation, or at `LookAt`.
 class VirtualCamera final : public VirtualCameraBase {
@@ -54,6 +58,7 @@ class VirtualCamera final : public VirtualCameraBase {
   Ref<Transform> Follow;
   Ref<Transform> LookAt;
   Vec3 followOffset{0.0f};
+  FollowBinding binding = FollowBinding::World;
 
  protected:
   void Body(CameraState& state, float deltaTime) override;

@@ -529,25 +529,27 @@ InputValue InputAction::Sample(const Input* in, Bound& b) const {
   return Process(v, b.processors);
 }
 
-InputValue InputAction::Strongest(const Input* in, bool& actuated) {
+InputValue InputAction::Strongest(const Input* in, bool& actuated, std::optional<InputDevice>& device) {
   InputValue best = Rest();
   float best_magnitude = 0.0f;
+  device.reset();
   for (Bound& b : bound_) {
     const InputValue v = Sample(in, b);
     const float m = v.magnitude();
     if (m > best_magnitude) {
       best = v;
       best_magnitude = m;
+      device = b.device();
     }
   }
   actuated = type_ == InputActionType::Button ? best_magnitude >= kDefaultPressPoint : best_magnitude > 0.0f;
   return best;
 }
 
-bool InputAction::Report(InputActionPhase phase, InputValue value) {
+bool InputAction::Report(InputActionPhase phase, InputValue value, std::optional<InputDevice> device) {
   value_ = value;
   phase_ = phase == InputActionPhase::Canceled ? InputActionPhase::Waiting : phase;
-  const CallbackContext context(*this, phase, value);
+  const CallbackContext context(*this, phase, value, device);
   switch (phase) {
     case InputActionPhase::Started:
       started.Invoke(context);
@@ -573,10 +575,11 @@ void InputAction::OnMapEnabled(const Input* in) {
     return;
   }
   bool actuated = false;
-  const InputValue v = Strongest(in, actuated);
+  std::optional<InputDevice> device;
+  const InputValue v = Strongest(in, actuated, device);
   if (!actuated) return;
   if (type_ == InputActionType::Value && initial_state_check_) {
-    if (Report(InputActionPhase::Started, v)) Report(InputActionPhase::Performed, v);
+    if (Report(InputActionPhase::Started, v, device)) Report(InputActionPhase::Performed, v, device);
   } else {
     held_at_enable_ = true;
     value_ = v;
@@ -600,13 +603,14 @@ void InputAction::Update(const Input* in) {
       any = any || v.magnitude() > 0.0f;
       if (v == b.last) continue;
       b.last = v;
-      Report(InputActionPhase::Performed, v);
+      Report(InputActionPhase::Performed, v, b.device());
     }
     if (!any && enabled()) phase_ = InputActionPhase::Waiting;
     return;
   }
   bool actuated = false;
-  const InputValue v = Strongest(in, actuated);
+  std::optional<InputDevice> device;
+  const InputValue v = Strongest(in, actuated, device);
   if (held_at_enable_) {
     // A control held through the enable counts once it changes (a value) or is let go.
     if (actuated && (type_ == InputActionType::Button || v == value_)) return;
@@ -618,9 +622,9 @@ void InputAction::Update(const Input* in) {
     return;
   }
   if (phase_ == InputActionPhase::Waiting) {
-    if (Report(InputActionPhase::Started, v)) Report(InputActionPhase::Performed, v);
+    if (Report(InputActionPhase::Started, v, device)) Report(InputActionPhase::Performed, v, device);
   } else if (type_ == InputActionType::Value && v != value_) {
-    Report(InputActionPhase::Performed, v);
+    Report(InputActionPhase::Performed, v, device);
   }
 }
 

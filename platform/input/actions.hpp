@@ -88,6 +88,7 @@ struct Bound {
   };
   std::vector<Part> parts;
   InputValue last;  // pass-through: the reading last reported
+  InputDevice device() const { return composite && !parts.empty() ? parts.front().control.device : control.device; }
 };
 }  // namespace input_detail
 
@@ -109,8 +110,9 @@ class InputAction {
 
   class CallbackContext {
    public:
-    CallbackContext(InputAction& action, InputActionPhase phase, InputValue value)
-        : action_(&action), phase_(phase), value_(value) {}
+    CallbackContext(InputAction& action, InputActionPhase phase, InputValue value,
+                    std::optional<InputDevice> device = std::nullopt)
+        : action_(&action), phase_(phase), value_(value), device_(device) {}
     InputAction& action() const { return *action_; }
     InputActionPhase phase() const { return phase_; }
     bool started() const { return phase_ == InputActionPhase::Started; }
@@ -123,11 +125,15 @@ class InputAction {
     }
     // Pressed from the press point of its travel (a vector by its length).
     bool ReadValueAsButton() const { return value_.magnitude() >= kDefaultPressPoint; }
+    // The device of the control that reported (a composite's: its first part's); none when
+    // canceled, as no control is behind a cancel.
+    std::optional<InputDevice> device() const { return device_; }
 
    private:
     InputAction* action_;
     InputActionPhase phase_;
     InputValue value_;
+    std::optional<InputDevice> device_;
   };
 
   InputAction(const InputAction&) = delete;
@@ -170,13 +176,14 @@ class InputAction {
 
   InputValue Rest() const { return InputValue{Vec2(0.0f), vector_}; }
   InputValue Sample(const Input* input, input_detail::Bound& b) const;
-  // The strongest reading among the active bindings; `actuated` when it is off rest.
-  InputValue Strongest(const Input* input, bool& actuated);
+  // The strongest reading among the active bindings; `actuated` when it is off rest. `device`
+  // gets the device of the binding that gave it.
+  InputValue Strongest(const Input* input, bool& actuated, std::optional<InputDevice>& device);
   void OnMapEnabled(const Input* input);
   void OnMapDisabled();
   void Update(const Input* input);
   // Reports `phase` with `value`; false when a handler disabled the action meanwhile.
-  bool Report(InputActionPhase phase, InputValue value);
+  bool Report(InputActionPhase phase, InputValue value, std::optional<InputDevice> device = std::nullopt);
 
   std::string name_, id_, control_type_;
   InputActionType type_ = InputActionType::Value;

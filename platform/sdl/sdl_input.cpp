@@ -259,8 +259,9 @@ void SdlInput::Poll(std::int64_t /*frame*/, InputFrame& out) {
   }
 }
 
+// SDL applies both to the window that has the mouse, so they need no window of ours: the
+// desktop game sizes its input by hand and passes none.
 void SdlInput::CursorChanged(CursorLockMode mode, bool visible) {
-  if (window_ == nullptr) return;
   SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -46,6 +46,7 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"5"}, "unknown flag '5' (see --help)"},
       {{"--autoplay", "--visit", "chest"}, "--visit: 'chest' is not shop, daily or wheel"},
       {{"--visit", "shop"}, "--visit needs --autoplay"},
+      {{"--scene", ""}, "--scene: the scene name is empty"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }
@@ -59,9 +60,11 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_FALSE(none.options.verbose);
   EXPECT_FALSE(none.options.help);
   EXPECT_TRUE(none.options.visit.empty());
+  EXPECT_TRUE(none.options.scene.empty());
 
   const auto all = Parse(
-      {"--no-tap", "--verbose", "--data-dir", "saves", "--seconds", "3", "--help", "--visit", "wheel", "--autoplay"});
+      {"--no-tap", "--verbose", "--data-dir", "saves", "--seconds", "3", "--help", "--visit", "wheel", "--autoplay",
+       "--scene", "Climbing"});
   ASSERT_TRUE(all.ok()) << all.error;
   EXPECT_FALSE(all.options.tap_accept);
   EXPECT_TRUE(all.options.verbose);
@@ -69,6 +72,7 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_EQ(all.options.data_dir, "saves");
   EXPECT_EQ(all.options.seconds, 3.0f);
   EXPECT_EQ(all.options.visit, "wheel");
+  EXPECT_EQ(all.options.scene, "Climbing");
 }
 
 // One help for both executables: every flag with its line, the window's own under their heading.

@@ -149,6 +149,29 @@ TEST_F(ActionsTest, PassThroughReportsEveryChangeOfEachControl) {
                          "Look performed (0,0)"}));
 }
 
+// Readers that treat a delta and a held stick differently (a camera's look) tell them apart
+// by the reporting control's device.
+TEST_F(ActionsTest, ContextsNameTheDeviceOfTheReportingControl) {
+  InputAction& look =
+      Build({Action("Look", "PassThrough", Plain("<Mouse>/delta") + "," + Plain("<Gamepad>/rightStick")),
+             Action("Move", "Value", Plain("<Gamepad>/leftStick") + "," + Wasd("2DVector(mode=1)"))});
+  InputAction& move = *asset->FindAction("Move");
+  std::vector<std::string> devices;
+  auto record = [&devices](const InputAction::CallbackContext& c) {
+    const char* names[] = {"Keyboard", "Mouse", "Gamepad"};
+    devices.push_back(c.action().name() + " " + (c.device() ? names[static_cast<int>(*c.device())] : "none"));
+  };
+  for (InputAction* a : {&look, &move}) {
+    a->performed.Add(record);
+    a->canceled.Add(record);
+  }
+  asset->Enable();
+  script.At(1).MouseMotion({3, 0}).At(2).RightStick({0.5f, 0}).At(3).KeyDown(KeyCode::D).At(4).KeyUp(KeyCode::D);
+  Frames(4);
+  EXPECT_EQ(devices, (std::vector<std::string>{"Look Mouse", "Look Mouse", "Look Gamepad", "Move Keyboard",
+                                               "Move none"}));
+}
+
 struct VectorCase {
   const char* name;
   std::string binding;

@@ -299,5 +299,19 @@ TEST_F(SdlInputTest, PadPluggedInBeforeTheBackendIsFound) {
   EXPECT_FALSE(input_.gamepad().connected);
 }
 
+// The desktop game builds its SdlInput without a window (it sizes the input itself), and the
+// cursor a game locks and hides must still be hidden.
+using SdlCursorTest = testing::SdlFixture;
+TEST_F(SdlCursorTest, CursorStateReachesSdlWithoutAWindowOfOurs) {
+  World world;
+  Input& input = Input::Of(world);
+  input.SetBackend(std::make_unique<SdlInput>(world, nullptr));
+  input.SetCursorVisible(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  input.SetCursorVisible(true);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  input.SetBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace platform

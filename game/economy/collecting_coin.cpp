@@ -29,6 +29,15 @@ void CollectingCoin::AnimateCoins(int coins_, platform::Transform& spawnPoint) {
     SetCoin(coins_);
     return;
   }
+  // Without a coin to copy, a place for it or a counter to fly to, the flight cannot run; the
+  // player is paid all the same.
+  const char* missing = !coinPrefab ? "coinPrefab" : !coinParent ? "coinParent" : !endPosition ? "endPosition" : nullptr;
+  if (missing != nullptr) {
+    platform::Log::Error(std::string("CollectingCoin: ") + missing + " is not assigned; " + std::to_string(coins_) +
+                         " coins credited without a flight");
+    SetCoin(coins_);
+    return;
+  }
   coinsToAdd = coins_ / coinAmount;
   spawnLocation = spawnPoint;
   auto payout = std::make_shared<Payout>();
@@ -55,7 +64,7 @@ void CollectingCoin::SetCoin(int value) {
   SaveData& save = platform::Require(SaveData::Instance);
   save.coins += value;
   coin = save.coins;
-  _coinText->text = std::to_string(coin);
+  if (_coinText) _coinText->text = std::to_string(coin);
 }
 
 int CollectingCoin::TakeShare(Payout& payout) {

@@ -2,7 +2,8 @@
 
 #include <memory>
 #include <random>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "../game/support/economy_fixtures.hpp"
@@ -54,8 +55,9 @@ TEST_F(PinBallStageTest, TwoHundredSeededDropsAllEndInACupWithinFifteenSeconds) 
   root->SetActive(true);
   std::mt19937 seeds(20260);
   std::uniform_real_distribution<float> hang(0.0f, 3.0f);  // one swing of the hanging ball
-  std::set<int> cups;
+  std::map<std::string, int> cups;  // drops per cup
   int pin_hits = 0;
+  int jackpots = 0;
   auto* sound = ball->GetComponent<platform::AudioSource>();
   for (int drop = 0; drop < 200; ++drop) {
     Run(1.02f + hang(seeds));  // the collider is back, the ball somewhere along its path
@@ -73,12 +75,18 @@ TEST_F(PinBallStageTest, TwoHundredSeededDropsAllEndInACupWithinFifteenSeconds) 
                             << ball->transform().position().x << ", " << ball->transform().position().y;
     EXPECT_FALSE(ball->activeSelf());
     EXPECT_GT(stage->coinToGive, 0);
-    cups.insert(stage->coinToGive);
+    ++cups[stage->spawnPointForCoin->gameObject().name];
+    if (stage->coinToGive == 100) ++jackpots;
     pin_hits += heard ? 1 : 0;
     stage->RefreshPinBallUI();
   }
-  EXPECT_GE(cups.size(), 3u) << "the pins spread the drops over the cups";
-  EXPECT_GE(pin_hits, 150) << "most drops hit pins";
+  std::string spread;
+  for (const auto& [cup, n] : cups) spread += " " + cup + ":" + std::to_string(n);
+  EXPECT_EQ(cups.size(), 7u) << "the pins spread the drops over every cup:" << spread;
+  // A board like this lands most in the middle: the middle cup is hit about as often as any.
+  EXPECT_GE(jackpots, 25) << spread;
+  EXPECT_LE(std::max(cups["CoinPoint0"], cups["CoinPoint6"]), cups["CoinPoint3"]) << spread;
+  EXPECT_GE(pin_hits, 190) << "nearly every drop hits pins";
 }
 
 // A bonus entry in the level list opens the stage when spawned; the stage's opening advances the

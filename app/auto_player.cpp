@@ -42,7 +42,6 @@ constexpr const char* kButtons[] = {
 // What the player keeps an eye on besides the buttons.
 enum : std::size_t {
   kFader = std::size(kButtons),
-  kPinBallStage,
   kCompletePanel,
   kGamePlayPanel,
   kLevelLabel,
@@ -100,7 +99,6 @@ AutoPlayer::AutoPlayer(platform::ScriptedInput& input)
     : input_(input), watches_(kWatches), last_tap_(std::size(kButtons)), seen_(std::size(kButtons)) {
   for (std::size_t i = 0; i < std::size(kButtons); ++i) watches_[i].key = kButtons[i];
   watches_[kFader].key = "Fader";
-  watches_[kPinBallStage].key = "PinBallStage";
   watches_[kCompletePanel].key = "CompletePanel";
   watches_[kGamePlayPanel].key = "GamePlayPanel";
   watches_[kLevelLabel].key = "LevelLabel";
@@ -268,12 +266,9 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
     if (covered) return false;
     if (const std::optional<bool> tapped = VisitScreen(world, frame)) return *tapped;
   }
-  // The bonus board fills the player's view while it is up: only its own buttons count then.
-  const bool bonus = Shown(kPinBallStage) != nullptr;
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     const char* name = kButtons[i];
     SceneObject* button = Shown(i);
-    if (bonus && std::string_view(name) == "PlayButton") continue;
     if (!Tappable(button)) {
       // Hidden again: the next showing may be tapped.
       last_tap_[i].reset();

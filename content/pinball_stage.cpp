@@ -337,8 +337,11 @@ std::shared_ptr<platform::Template> MakePinBallEntry(SceneObject& stage) {
       o.transform().SetLocalPosition(at);
       return platform::Ref<platform::Transform>(o.transform());
     };
-    // The level ball waits at a start of its own while the stage is up.
+    // The level ball waits at a start of its own while the stage is up, on a floor: it is
+    // handed to physics there.
     LevelDetail& detail = root.AddComponent<LevelDetail>();
+    SceneObject& floor = world.CreateObject("Floor", &root.transform());
+    floor.AddComponent<platform::BoxCollider>().SetSize(Vec3(4.0f, 1.0f, 4.0f));
     detail.SpawnPoint = point("Start", Vec3(0.0f, 1.0f, 0.0f));
     detail.FinishPoint = point("Finish", Vec3(0.0f, 1.0f, 50.0f));
     detail.skipPosition = point("Skip", Vec3(0.0f, 1.0f, 25.0f));

@@ -36,6 +36,13 @@ class PinBallStageTest : public ::testing::Test {
     ball = &stage->ballRb->gameObject();
   }
   void Run(float seconds) { world.StepFor(seconds, 0.02f); }
+  // Waits for the ball's collider, drops the ball and lets it fall into a cup.
+  void DropAndLand() {
+    Run(1.02f);
+    stage->FallBall();
+    for (float t = 0.0f; !InChoice() && t < 15.0f; t += 0.02f) world.Step(0.02f);
+    ASSERT_TRUE(InChoice()) << "the ball reached no cup";
+  }
   bool InChoice() const { return stage->multiplyCoinBtn->activeSelf() && stage->noThanksBtn->activeSelf(); }
   std::string LevelName() const {
     const SceneObject* level = rig.spawner->currentLevelObject();
@@ -96,25 +103,30 @@ TEST_F(PinBallStageTest, ABonusEntryOpensTheStageAndNoLevelIsSkipped) {
   rig.spawner->levels[4] = content::MakePinBallEntry(*root);  // two in a row open it twice
   Run(0.1f);
   SaveData::Instance->lastSelectedLevel = 3;  // as the level-complete panel leaves it after level 2
+  SaveData::Instance->coins = 0;
+  int coins = 0;
   rig.spawner->SpawnLevel(3);
   EXPECT_FALSE(root->activeSelf()) << "opens at the entry's first frame";
   world.Step(0.02f);
   ASSERT_TRUE(root->activeSelf());
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 4);
 
-  stage->OnGetTarget(50, root->transform());
+  DropAndLand();
+  coins += stage->coinToGive;
   stage->OnClickNoThanksBtn();
   Run(6.1f);
   EXPECT_EQ(LevelName().rfind("PinBallEntry", 0), 0u) << "level 4 is the second entry";
   EXPECT_TRUE(root->activeSelf()) << "hidden by the close, then opened by the entry it spawned";
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 5);
 
-  stage->OnGetTarget(10, root->transform());
+  DropAndLand();
+  coins += stage->coinToGive;
   stage->OnClickNoThanksBtn();
   Run(6.1f);
   EXPECT_EQ(LevelName().rfind("Level5", 0), 0u);
   EXPECT_FALSE(root->activeSelf());
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 5);
+  EXPECT_EQ(SaveData::Instance->coins, coins) << "each landing paid its cup's coins, no more";
 }
 
 }  // namespace

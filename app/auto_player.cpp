@@ -53,17 +53,19 @@ enum : std::size_t {
   kWatches,
 };
 
-// The screens a visit opens: the menu button, the panel it shows and the panel's close button.
+// The screens a visit opens: the menu button, the panel it shows, the panel's close button and
+// a button a player uses there first, if any.
 struct Screen {
   std::string_view name;
   const char* button;
   const char* panel;
   const char* close;  // a path under the panel
+  const char* use;    // a path under the panel, or null
 };
 constexpr Screen kScreens[] = {
-    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton"},
-    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton"},
-    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton"},
+    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton", nullptr},
+    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton", "Card/ClaimRewardButton"},
+    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton", nullptr},
 };
 static_assert([] {
   if (std::size(kScreens) != std::size(kVisitScreens)) return false;
@@ -239,6 +241,19 @@ std::optional<bool> AutoPlayer::VisitScreen(platform::World& world, std::int64_t
   if (!visit_seen_) {
     visit_seen_ = now;
     Tell("%s shown", screen.panel);
+  }
+  if (visit_step_ == VisitStep::Open && screen.use != nullptr && now - *visit_seen_ >= kReaction) {
+    visit_step_ = VisitStep::Used;  // once, whether or not it can be tapped
+    platform::Transform* use = panel->transform().Find(screen.use);
+    if (use != nullptr && Tappable(&use->gameObject())) {
+      const Vec2 at = Centre(use->gameObject());
+      if (Reaches(world, use->gameObject(), at)) {
+        Tap(frame, at);
+        Tell("tapping %s at (%.0f, %.0f)", use->gameObject().name.c_str(), static_cast<double>(at.x),
+             static_cast<double>(at.y));
+        return true;
+      }
+    }
   }
   if (now - *visit_seen_ < kVisitStay) return false;
   platform::Transform* close = panel->transform().Find(screen.close);

@@ -60,7 +60,7 @@ constexpr int kCupGifts[] = {10, 25, 50, 100, 50, 25, 10};
 constexpr int kCups = static_cast<int>(sizeof(kCupGifts) / sizeof(kCupGifts[0]));
 // The stage's camera, from the board's origin: the whole board, with room above and below it
 // for the bars and buttons, on screens as narrow as 9:19.5.
-constexpr Vec3 kCameraAt(0.0f, 2.5f, -13.5f);
+constexpr Vec3 kCameraAt(0.0f, 1.9f, -13.5f);
 
 bool WideRow(int row) { return row % 2 == 1; }
 
@@ -182,9 +182,9 @@ void Pin(platform::Transform& board, int row, int column, float x, platform::Ima
 }
 
 platform::Image& PrizeBar(platform::Transform& canvas, std::string name, Vec2 position) {
-  SceneObject& back = Icon(canvas, name + "Back", Color{0.08f, 0.1f, 0.3f, 0.9f}, position, Vec2(430.0f, 64.0f));
+  SceneObject& back = Icon(canvas, name + "Back", Color{0.08f, 0.1f, 0.3f, 0.9f}, position, Vec2(430.0f, 48.0f));
   SceneObject& fill = Icon(back.transform(), std::move(name), Color{0.3f, 0.95f, 1.0f, 1.0f}, Vec2(0.0f),
-                           Vec2(410.0f, 44.0f), false);
+                           Vec2(410.0f, 30.0f), false);
   auto& image = *fill.GetComponent<platform::Image>();
   image.type = platform::Image::Type::Filled;
   image.fillMethod = platform::Image::FillMethod::Horizontal;
@@ -302,8 +302,8 @@ PinBall& BuildPinBallStage(platform::World& world, Vec3 board_position) {
   canvas.transform().SetParent(&root.transform(), false);
   platform::Transform& ui = canvas.transform();
   // Above the board: the title and the two prize bars; below it: the buttons, clear of the banner.
-  SceneObject& title = Label(ui, "Title", "BONUS BOARD", 64, Vec2(0.0f), Vec2(700.0f, 96.0f));
-  Pin(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -88.0f));
+  SceneObject& title = Label(ui, "Title", "BONUS BOARD", 56, Vec2(0.0f), Vec2(700.0f, 80.0f));
+  Pin(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -180.0f));
   platform::Image& left = PrizeBar(ui, "LeftPrizeBar", Vec2(-250.0f, 640.0f));
   platform::Image& right = PrizeBar(ui, "RightPrizeBar", Vec2(250.0f, 640.0f));
   BuildBoard(board.transform(), stage, ui, view, left, right);

@@ -43,7 +43,6 @@ constexpr const char* kButtons[] = {
 // What the player keeps an eye on besides the buttons.
 enum : std::size_t {
   kFader = std::size(kButtons),
-  kPinBallStage,
   kCompletePanel,
   kGamePlayPanel,
   kLevelLabel,
@@ -55,17 +54,19 @@ enum : std::size_t {
   kWatches,
 };
 
-// The screens a visit opens: the menu button, the panel it shows and the panel's close button.
+// The screens a visit opens: the menu button, the panel it shows, the panel's close button and
+// a button a player uses there first, if any.
 struct Screen {
   std::string_view name;
   const char* button;
   const char* panel;
   const char* close;  // a path under the panel
+  const char* use;    // a path under the panel, or null
 };
 constexpr Screen kScreens[] = {
-    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton"},
-    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton"},
-    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton"},
+    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton", nullptr},
+    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton", "Card/ClaimRewardButton"},
+    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton", nullptr},
 };
 static_assert([] {
   if (std::size(kScreens) != std::size(kVisitScreens)) return false;
@@ -101,7 +102,6 @@ AutoPlayer::AutoPlayer(platform::ScriptedInput& input)
     : input_(input), watches_(kWatches), last_tap_(std::size(kButtons)), seen_(std::size(kButtons)) {
   for (std::size_t i = 0; i < std::size(kButtons); ++i) watches_[i].key = kButtons[i];
   watches_[kFader].key = "Fader";
-  watches_[kPinBallStage].key = "PinBallStage";
   watches_[kCompletePanel].key = "CompletePanel";
   watches_[kGamePlayPanel].key = "GamePlayPanel";
   watches_[kLevelLabel].key = "LevelLabel";
@@ -262,6 +262,19 @@ std::optional<bool> AutoPlayer::VisitScreen(platform::World& world, std::int64_t
     visit_seen_ = now;
     Tell("%s shown", screen.panel);
   }
+  if (visit_step_ == VisitStep::Open && screen.use != nullptr && now - *visit_seen_ >= kReaction) {
+    visit_step_ = VisitStep::Used;  // once, whether or not it can be tapped
+    platform::Transform* use = panel->transform().Find(screen.use);
+    if (use != nullptr && Tappable(&use->gameObject())) {
+      const Vec2 at = Centre(use->gameObject());
+      if (Reaches(world, use->gameObject(), at)) {
+        Tap(frame, at);
+        Tell("tapping %s at (%.0f, %.0f)", use->gameObject().name.c_str(), static_cast<double>(at.x),
+             static_cast<double>(at.y));
+        return true;
+      }
+    }
+  }
   if (now - *visit_seen_ < kVisitStay) return false;
   platform::Transform* close = panel->transform().Find(screen.close);
   if (close == nullptr || !Tappable(&close->gameObject())) {
@@ -288,12 +301,9 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
     if (covered) return false;
     if (const std::optional<bool> tapped = VisitScreen(world, frame)) return *tapped;
   }
-  // The bonus board fills the player's view while it is up: only its own buttons count then.
-  const bool bonus = Shown(kPinBallStage) != nullptr;
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     const char* name = kButtons[i];
     SceneObject* button = Shown(i);
-    if (bonus && std::string_view(name) == "PlayButton") continue;
     if (!Tappable(button)) {
       // Hidden again: the next showing may be tapped.
       last_tap_[i].reset();

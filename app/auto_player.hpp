@@ -49,7 +49,7 @@ class AutoPlayer {
     bool tag = false;
     std::vector<platform::Ref<platform::SceneObject>> objects;
   };
-  enum class VisitStep { None, Menu, Open, Closing, Done };
+  enum class VisitStep { None, Menu, Open, Used, Closing, Done };  // Used: the screen's own button tapped
 
   void Refresh(platform::World& world);
   platform::SceneObject* Shown(std::size_t watch) const;

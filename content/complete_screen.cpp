@@ -111,14 +111,17 @@ void LevelComplete(Transform& canvas, UIController& ui) {
   no.GetComponent<platform::Button>()->onClick.AddCall(ui, "PlayUIButtonClickSound");
   ui.completePanel = *panel;
 
-  // The flight lands in this counter; it shows the saved total like the others.
-  SceneObject& counter = Icon(panel->transform(), "CompleteCoins", Color{0, 0, 0, 0.35f}, Vec2(0), Vec2(300, 96));
+  // The flight and the counter it lands in are on a canvas of their own, above every panel and
+  // the bonus stage: payouts start on the daily reward, the wheel, the chest room and the stage
+  // too. The counter sits where the menu's and the play display's show the same total.
+  SceneObject& top = platform::CreateCanvas(canvas.world(), "CoinFlightCanvas", 20);
+  SceneObject& counter = Icon(top.transform(), "CompleteCoins", Color{0, 0, 0, 0.35f}, Vec2(0), Vec2(300, 96));
   Pin(counter, Vec2(1, 1), Vec2(-30, -40));
   SceneObject& icon = Icon(counter.transform(), "CoinIcon", kGold, Vec2(-105, 0), Vec2(72, 72));
   SceneObject& count = Label(counter.transform(), "Count", "0", 52, Vec2(35, 0), Vec2(200, 90));
   counter.AddComponent<CoinBar>().coinText = *count.GetComponent<platform::Text>();
 
-  SceneObject& flights = platform::CreateUiObject(panel->transform(), "FlyingCoins");
+  SceneObject& flights = platform::CreateUiObject(top.transform(), "FlyingCoins");
   flights.GetComponent<platform::UiRect>()->Stretch();
   // On the canvas, which is always active: the flight registers itself at creation.
   auto& flight = canvas.gameObject().AddComponent<CollectingCoin>();

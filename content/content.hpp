@@ -13,6 +13,7 @@
 // piece in the resource store and the scene registry and registers the boot hook; calling it
 // again changes nothing.
 class PinBall;
+class UIController;
 
 namespace content {
 
@@ -20,7 +21,9 @@ inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kGameScene = "Game";
 // The game scene's level list holds the pin-ball stage's entry at this index, in place of the
 // course with that index.
-inline constexpr int kPinBallLevel = 4;
+// The level-complete panel asks for a review when it advances onto 1 or 5, the stage's own
+// advance asks nothing: the stage sits where neither it nor the level after it is one of those.
+inline constexpr int kPinBallLevel = 5;
 // The links panel template: instantiate it under a canvas (or any UI element) of a menu.
 inline constexpr const char* kLinksPanel = "LinksPanel";
 
@@ -52,6 +55,9 @@ platform::SceneObject& BuildGameCamera(platform::World& world, platform::SceneOb
 // The pin-ball bonus stage, hidden: its board (pins, walls, cups) at `board_position`, far from
 // the levels, and its prize bars and buttons on a canvas of its own.
 PinBall& BuildPinBallStage(platform::World& world, platform::Vec3 board_position = platform::Vec3(0.0f, 1000.0f, 0.0f));
+// While the stage is up, the level's screens under `screens` (menu, play display, launch control,
+// level label) are hidden and `gameCamera` is off; they come back when it closes.
+void TakeOverTheLevel(PinBall& stage, UIController& ui, platform::Transform& screens, platform::Behaviour* gameCamera);
 // A level-list entry: a level whose spawn opens `stage` at its first frame. The stage's opening
 // advances the level index, so the level after the entry comes next.
 std::shared_ptr<platform::Template> MakePinBallEntry(platform::SceneObject& stage);

@@ -2,6 +2,10 @@
 // the screens around a level.
 #include "content/content.hpp"
 #include "content/scene_parts.hpp"
+#include "game/camera/camera_animation.hpp"
+#include "game/level/event_triggere.hpp"
+#include "game/ui/ui_controller.hpp"
+#include "platform/core/camera.hpp"
 #include "platform/core/world.hpp"
 
 namespace content {
@@ -10,11 +14,20 @@ namespace {
 void Build(platform::World& world) {
   platform::World::ConstructionScope scope(world);
   platform::SceneObject& ball = BuildBall(world);
-  BuildGameCamera(world, &ball, GameCameraRig());
+  platform::SceneObject& camera = BuildGameCamera(world, &ball, GameCameraRig());
   AddBallControl(ball);  // after the camera: the control reads the main camera at creation
   BuildLightAndSky(world);
-  BuildLevelRun(world, ball);
-  BuildScreens(world, ball);
+  PinBall& stage = BuildLevelRun(world, ball);
+  UIController& ui = BuildScreens(world, ball);
+  TakeOverTheLevel(stage, ui, ui.transform(), camera.GetComponent<platform::Camera>());
+  // The shop's ball page shows the ball up close: the views rig glides to the ball-selection
+  // view while the page is open and back to play when it closes.
+  if (auto* views = camera.GetComponent<CameraAnimation>())
+    if (platform::Transform* page = ui.transform().Find("Shop/ShopPanel/Sheet/BallsPage")) {
+      auto& relay = page->gameObject().AddComponent<EventTriggere>();
+      relay.OnEnableEvent.AddCall(*views, "MoveBallToSelectionScene");
+      relay.OnDisableEvent.AddCall(*views, "MoveToPlayPoint");
+    }
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Vec2;
 
-void BuildScreens(platform::World& world, SceneObject& ball) {
+UIController& BuildScreens(platform::World& world, SceneObject& ball) {
   SceneObject& canvas = platform::CreateCanvas(world, "GameCanvas", 0);
   // Bars and managers that panels built below refer to come first.
   KeyBar& keys = canvas.AddComponent<KeyBar>();
@@ -309,6 +309,7 @@ void BuildScreens(platform::World& world, SceneObject& ball) {
   SceneObject& cover = Panel(top.transform(), "Fader", Color{0.05f, 0.06f, 0.12f, 1});
   cover.GetComponent<platform::Image>()->raycastTarget = true;
   top.AddComponent<ScreenFader>()._image = *cover.GetComponent<platform::Image>();
+  return ui;
 }
 
 }  // namespace content

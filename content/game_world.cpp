@@ -127,14 +127,15 @@ void BuildLightAndSky(platform::World& world) {
   settings.fogEndDistance = 140.0f;
 }
 
-void BuildLevelRun(platform::World& world, SceneObject& ball) {
+PinBall& BuildLevelRun(platform::World& world, SceneObject& ball) {
   SceneObject& run = world.CreateObject("LevelRun");
   auto& spawner = run.AddComponent<LevelSpawner>();
   spawner.levels = LevelTemplates();
-  // The fifth level is the pin-ball bonus stage: its entry opens the stage when spawned.
+  // The pin-ball bonus stage takes one level's place: its entry opens the stage when spawned.
   PinBall& stage = BuildPinBallStage(world);
   spawner.levels[static_cast<std::size_t>(kPinBallLevel)] = MakePinBallEntry(stage.gameObject());
   run.AddComponent<GameController>().playerBall = ball;
+  return stage;
 }
 
 }  // namespace content

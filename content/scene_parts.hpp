@@ -9,6 +9,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 
+class PinBall;
 class UIController;
 
 // The game scene's builders, one per part of the scene; game_scene.cpp puts them together.
@@ -27,10 +28,11 @@ platform::SceneObject& BuildBall(platform::World& world);
 void AddBallControl(platform::SceneObject& ball);
 // Sun, sky and fog.
 void BuildLightAndSky(platform::World& world);
-// The level spawner with the templates and the game controller holding the ball.
-void BuildLevelRun(platform::World& world, platform::SceneObject& ball);
+// The level spawner with the templates and the game controller holding the ball; the pin-ball
+// stage that the bonus entry opens.
+PinBall& BuildLevelRun(platform::World& world, platform::SceneObject& ball);
 
 // The screens. BuildScreens makes the canvas, the controller and every panel.
-void BuildScreens(platform::World& world, platform::SceneObject& ball);
+UIController& BuildScreens(platform::World& world, platform::SceneObject& ball);
 
 }  // namespace content

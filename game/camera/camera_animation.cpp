@@ -35,12 +35,15 @@ void CameraAnimation::MoveToPlayPoint() {
   returnBackTo = true;
 }
 
-void CameraAnimation::MoveToBallSelectionPoint() { ApproachStep(ballSelectionPoint, "ballSelectionPoint"); }
-void CameraAnimation::MoveBackToPlayPoint() { ApproachStep(_transform, "_transform"); }
-void CameraAnimation::MoveToBallFinishPoint() { ApproachStep(finishPoint, "finishPoint"); }
+void CameraAnimation::MoveToBallSelectionPoint() {
+  ApproachStep(ballSelectionPoint, "ballSelectionPoint", selectionLink_);
+}
+void CameraAnimation::MoveBackToPlayPoint() { ApproachStep(_transform, "_transform", playLink_); }
+void CameraAnimation::MoveToBallFinishPoint() { ApproachStep(finishPoint, "finishPoint", finishLink_); }
 
-void CameraAnimation::ApproachStep(const platform::Ref<platform::Transform>& view, const char* name) {
-  if (!links_.Check(*this, {{name, static_cast<bool>(view)}})) return;
+void CameraAnimation::ApproachStep(const platform::Ref<platform::Transform>& view, const char* name,
+                                   RequiredLinks& links) {
+  if (!links.Check(*this, {{name, static_cast<bool>(view)}})) return;
   const float t = platform::math::Clamp01(lerpSpeed * time().deltaTime());
   platform::Transform& self = transform();
   self.SetPositionAndRotation(platform::math::Lerp(self.position(), view->position(), t),

@@ -32,6 +32,9 @@ class CameraAnimation : public platform::Behaviour {
   const platform::MethodTable* Methods() const override;
 
  private:
-  void ApproachStep(const platform::Ref<platform::Transform>& view, const char* name);
-  RequiredLinks links_;
+  void ApproachStep(const platform::Ref<platform::Transform>& view, const char* name, RequiredLinks& links);
+  // One per view: a missing view is reported once, whatever the other steps find.
+  RequiredLinks playLink_;
+  RequiredLinks selectionLink_;
+  RequiredLinks finishLink_;
 };

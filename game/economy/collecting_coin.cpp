@@ -30,6 +30,15 @@ void CollectingCoin::AnimateCoins(int coins_, platform::Transform& spawnPoint) {
     SetCoin(coins_);
     return;
   }
+  // Without a coin to copy, a place for it or a counter to fly to, the flight cannot run; the
+  // player is paid all the same.
+  const char* missing = !coinPrefab ? "coinPrefab" : !coinParent ? "coinParent" : !endPosition ? "endPosition" : nullptr;
+  if (missing != nullptr) {
+    platform::Log::Error(std::string("CollectingCoin: ") + missing + " is not assigned; " + std::to_string(coins_) +
+                         " coins credited without a flight");
+    SetCoin(coins_);
+    return;
+  }
   coinsToAdd = coins_ / coinAmount;
   spawnLocation = spawnPoint;
   auto payout = std::make_shared<Payout>();
@@ -56,7 +65,7 @@ void CollectingCoin::SetCoin(int value) {
   SaveData& save = platform::Require(SaveData::Instance);
   CreditCoins(save, value);
   coin = save.coins;
-  _coinText->text = std::to_string(coin);
+  if (_coinText) _coinText->text = std::to_string(coin);
   // The last coin in the air credits the rest of the payout (a level's completion, a daily
   // reward): saved now, a crash can no longer take it.
   if (value != 0 && coins.empty()) GPDataBase::SaveProgress();

@@ -96,7 +96,8 @@ void MagnetBar::OnClickGetMagnetViaVideoAd() {
   platform::Ref<MagnetBar> self(this);
   AdsFacade::ShowRewardedAdFor([self] {
     for (int i = 0; i < 3; ++i) self->AddKey();
-    self->OnGameStart();
+    // A video that pays after the level ended leaves the button for the next launch.
+    if (self->inPlay) self->OnGameStart();
   });
 }
 

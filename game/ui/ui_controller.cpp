@@ -118,6 +118,9 @@ void UIController::RefreshStart() {
   hub.scoreMultiplier = 0;
   hub.coinCollected = 0;
   menuPanel->SetActive(true);
+  // The menu is back until the launch: so is the play display's absence (a level left after a
+  // launch, on the bonus entry or by the lucky wheel, would show both).
+  gamePlayPanel->SetActive(false);
   UpdateHealthBar();
   needleAnimator->SetEnabled(true);
   platform::tween::Scale(coinMultiplyBtn->transform(), 1.0f, 0.1f);
@@ -311,6 +314,8 @@ void UIController::LeavePause(bool hidePlayDisplay, bool showMenu) {
       [self, hidePlayDisplay] {
         self->pausePanel->SetActive(false);
         if (hidePlayDisplay) self->gamePlayPanel->SetActive(false);
+        // Leaving a lucky level ends the lucky run: the saved level comes back as itself.
+        GameManager::Instance().conditionalLevel = false;
         platform::Require(LevelSpawner::Instance).SpawnLevel(Save().lastSelectedLevel);
       },
       [self, showMenu] { self->menuPanel->SetActive(showMenu); });

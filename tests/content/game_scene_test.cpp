@@ -9,6 +9,8 @@
 #include "app/auto_player.hpp"
 #include "app/boot.hpp"
 #include "content/content.hpp"
+#include "game/camera/camera_animation.hpp"
+#include "game/economy/collecting_coin.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/core/instance.hpp"
@@ -71,6 +73,40 @@ TEST_F(GameSceneTest, AfterPauseAndRestartTheLaunchControlStillLaunchesAndTheBal
   EXPECT_EQ(world.Find("PlayButton"), nullptr);  // hidden once launched
   EXPECT_NE(world.Find("GamePlayPanel"), nullptr);
   EXPECT_GT(BallAt().z - start.z, 3.0f);
+}
+
+// The daily reward's first slot pays coins through the coin flight: its coins and the counter
+// they fly to are on screen while the daily reward panel is up, not on a hidden panel.
+TEST_F(GameSceneTest, TheDailyRewardsCoinsFlyInSight) {
+  Tap("DailyRewardButton");
+  Tap("ClaimRewardButton");
+  CollectingCoin& flight = platform::Require(CollectingCoin::Instance);
+  ASSERT_FALSE(flight.coins.empty());
+  for (const auto& coin : flight.coins) EXPECT_TRUE(coin->activeInHierarchy());
+  EXPECT_TRUE(flight.endPosition->gameObject().activeInHierarchy());
+  EXPECT_TRUE(Shown("DailyRewardPanel").activeInHierarchy());
+}
+
+// The shop's ball page shows the ball up close: the camera goes to the ball-selection view
+// while the page is open and back to play when the player turns the page or closes the shop.
+TEST_F(GameSceneTest, TheShopsBallPageTakesTheCameraToTheBall) {
+  auto& views = *world.FindWithTag("MainCamera")->GetComponent<CameraAnimation>();
+  Tap("ShopButton");
+  EXPECT_TRUE(views.moveToBallSelectionPosition);
+  Tap("Tab Skies");
+  EXPECT_FALSE(views.moveToBallSelectionPosition);
+  EXPECT_TRUE(views.returnBackTo);
+  Tap("Tab Balls");
+  EXPECT_TRUE(views.moveToBallSelectionPosition);
+  SceneObject& panel = Shown("ShopPanel");
+  const auto corners = panel.transform().Find("Sheet/CloseButton")->gameObject().GetComponent<platform::UiRect>()
+                           ->GetWorldCorners();
+  const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
+  input->At(world.time().frameCount() + 1).Tap(0, {c.x, c.y});
+  world.StepFor(0.1f);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(views.moveToBallSelectionPosition);
+  EXPECT_TRUE(views.returnBackTo);
 }
 
 // Every button and slider of every screen, shown or not, calls an operation its target has.

@@ -2,7 +2,8 @@
 
 #include <memory>
 #include <random>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "../game/support/economy_fixtures.hpp"
@@ -36,6 +37,13 @@ class PinBallStageTest : public ::testing::Test {
     ball = &stage->ballRb->gameObject();
   }
   void Run(float seconds) { world.StepFor(seconds, 0.02f); }
+  // Waits for the ball's collider, drops the ball and lets it fall into a cup.
+  void DropAndLand() {
+    Run(1.02f);
+    stage->FallBall();
+    for (float t = 0.0f; !InChoice() && t < 15.0f; t += 0.02f) world.Step(0.02f);
+    ASSERT_TRUE(InChoice()) << "the ball reached no cup";
+  }
   bool InChoice() const { return stage->multiplyCoinBtn->activeSelf() && stage->noThanksBtn->activeSelf(); }
   std::string LevelName() const {
     const SceneObject* level = rig.spawner->currentLevelObject();
@@ -56,8 +64,9 @@ TEST_F(PinBallStageTest, TwoHundredSeededDropsAllEndInACupWithinFifteenSeconds) 
   root->SetActive(true);
   std::mt19937 seeds(20260);
   std::uniform_real_distribution<float> hang(0.0f, 3.0f);  // one swing of the hanging ball
-  std::set<int> cups;
+  std::map<std::string, int> cups;  // drops per cup
   int pin_hits = 0;
+  int jackpots = 0;
   auto* sound = ball->GetComponent<platform::AudioSource>();
   for (int drop = 0; drop < 200; ++drop) {
     Run(1.02f + hang(seeds));  // the collider is back, the ball somewhere along its path
@@ -75,12 +84,18 @@ TEST_F(PinBallStageTest, TwoHundredSeededDropsAllEndInACupWithinFifteenSeconds) 
                             << ball->transform().position().x << ", " << ball->transform().position().y;
     EXPECT_FALSE(ball->activeSelf());
     EXPECT_GT(stage->coinToGive, 0);
-    cups.insert(stage->coinToGive);
+    ++cups[stage->spawnPointForCoin->gameObject().name];
+    if (stage->coinToGive == 100) ++jackpots;
     pin_hits += heard ? 1 : 0;
     stage->RefreshPinBallUI();
   }
-  EXPECT_GE(cups.size(), 3u) << "the pins spread the drops over the cups";
-  EXPECT_GE(pin_hits, 150) << "most drops hit pins";
+  std::string spread;
+  for (const auto& [cup, n] : cups) spread += " " + cup + ":" + std::to_string(n);
+  EXPECT_EQ(cups.size(), 7u) << "the pins spread the drops over every cup:" << spread;
+  // A board like this lands most in the middle: the middle cup is hit about as often as any.
+  EXPECT_GE(jackpots, 25) << spread;
+  EXPECT_LE(std::max(cups["CoinPoint0"], cups["CoinPoint6"]), cups["CoinPoint3"]) << spread;
+  EXPECT_GE(pin_hits, 190) << "nearly every drop hits pins";
 }
 
 // A bonus entry in the level list opens the stage when spawned; the stage's opening advances the
@@ -90,25 +105,30 @@ TEST_F(PinBallStageTest, ABonusEntryOpensTheStageAndNoLevelIsSkipped) {
   rig.spawner->levels[4] = content::MakePinBallEntry(*root);  // two in a row open it twice
   Run(0.1f);
   SaveData::Instance->lastSelectedLevel = 3;  // as the level-complete panel leaves it after level 2
+  SaveData::Instance->coins = 0;
+  int coins = 0;
   rig.spawner->SpawnLevel(3);
   EXPECT_FALSE(root->activeSelf()) << "opens at the entry's first frame";
   world.Step(0.02f);
   ASSERT_TRUE(root->activeSelf());
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 4);
 
-  stage->OnGetTarget(50, root->transform());
+  DropAndLand();
+  coins += stage->coinToGive;
   stage->OnClickNoThanksBtn();
   Run(6.1f);
   EXPECT_EQ(LevelName().rfind("PinBallEntry", 0), 0u) << "level 4 is the second entry";
   EXPECT_TRUE(root->activeSelf()) << "hidden by the close, then opened by the entry it spawned";
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 5);
 
-  stage->OnGetTarget(10, root->transform());
+  DropAndLand();
+  coins += stage->coinToGive;
   stage->OnClickNoThanksBtn();
   Run(6.1f);
   EXPECT_EQ(LevelName().rfind("Level5", 0), 0u);
   EXPECT_FALSE(root->activeSelf());
   EXPECT_EQ(SaveData::Instance->lastSelectedLevel, 5);
+  EXPECT_EQ(SaveData::Instance->coins, coins) << "each landing paid its cup's coins, no more";
 }
 
 }  // namespace

@@ -98,14 +98,21 @@ TEST(CameraAnimationTest, TheFinishStepRunsAfterTheViewStepAndTheHubsEventsMoveT
   EXPECT_EQ(v.log.Count(LogLevel::Error, ""), 0);
 }
 
+// Alone, or during the finish glide with the play step finding its view every frame, a missing
+// finish view is reported once; the camera goes nowhere for it.
 TEST(CameraAnimationTest, AMissingViewIsReportedOnceAndTheCameraStaysPut) {
-  Views v;
-  v.anim->finishPoint = platform::Ref<platform::Transform>();
-  v.anim->moveBallToFinishPoint = true;
-  v.anim->transform().SetPosition({1, 2, 3});
-  v.world.StepFor(0.5f, 0.1f);
-  EXPECT_EQ(v.at(), Vec3(1, 2, 3));
-  EXPECT_EQ(v.log.Count(LogLevel::Error, "Main Camera (CameraAnimation): finishPoint is not assigned"), 1);
+  for (const bool playStep : {false, true}) {
+    SCOPED_TRACE(playStep ? "with the play step" : "finish step alone");
+    Views v;
+    v.anim->finishPoint = platform::Ref<platform::Transform>();
+    v.anim->returnBackTo = playStep;
+    v.anim->moveBallToFinishPoint = true;
+    v.anim->transform().SetPosition({1, 2, 3});
+    v.world.StepFor(1.0f, 0.02f);
+    EXPECT_LT(glm::length(v.at() - (playStep ? Vec3(0, 10, -10) : Vec3(1, 2, 3))), 1e-3f);
+    EXPECT_EQ(v.log.Count(LogLevel::Error, "Main Camera (CameraAnimation): finishPoint is not assigned"), 1);
+    EXPECT_EQ(v.log.Count(LogLevel::Error, ""), 1);
+  }
 }
 
 struct SpeedRig {

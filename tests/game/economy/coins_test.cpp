@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/economy_fixtures.hpp"
 #include "game/economy/coin.hpp"
 #include "game/economy/collecting_coin.hpp"
 #include "game/economy/key_bar.hpp"
@@ -365,6 +366,33 @@ TEST_F(CoinsTest, ANeedleInAGapKeepsTheLastStretchsMultiplier) {
   needle.transform().SetLocalPosition({0, 0, 0});
   Run(0.02f);
   EXPECT_EQ(GameManager::Instance().scoreMultiplier, 5);
+}
+
+// A flight that cannot run (no coin to copy, nowhere to put it, no counter to fly to) ends
+// with an error, and the player is paid the whole amount at once.
+TEST_F(CoinsTest, AFlightMissingAPartCreditsAtOnceWithAnError) {
+  struct Case {
+    const char* part;
+    void (*remove)(CollectingCoin&);
+  };
+  const Case cases[] = {
+      {"coinPrefab", [](CollectingCoin& c) { c.coinPrefab = nullptr; }},
+      {"coinParent", [](CollectingCoin& c) { c.coinParent = Ref<platform::Transform>(); }},
+      {"endPosition", [](CollectingCoin& c) { c.endPosition = Ref<platform::Transform>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    platform::LogCapture log;
+    CollectingCoin& flight = game_testing::MakeCoinFlight(world);
+    c.remove(flight);
+    SaveData::Instance->coins = 0;
+    flight.AnimateCoins(50, spawn->transform());
+    EXPECT_EQ(Coins(), 50);
+    Run(3.0f);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_TRUE(flight.coins.empty());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, std::string(c.part) + " is not assigned"), 1);
+  }
 }
 
 }  // namespace

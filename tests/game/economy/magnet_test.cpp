@@ -112,6 +112,24 @@ TEST_F(MagnetTest, AMagnetEndingAfterTheFinishLeavesItsButtonHiddenUntilTheNextL
   EXPECT_TRUE(button->activeSelf());
 }
 
+// A video that pays once the level is over (the player watched it through the finish) gives
+// the magnets but leaves the button for the next launch, as a magnet ending then does.
+TEST_F(MagnetTest, AVideoPaidAfterTheFinishLeavesItsButtonHiddenUntilTheNextLaunch) {
+  Run(0.02f);
+  Launch();
+  ads->watch = false;
+  bar->OnClickMagnetButton();
+  GameManager::Instance().OnGameFinish.Invoke();
+  button->SetActive(false);  // the play display is gone with the finish
+  ads->onRewardedVideoAdCompleted();
+  EXPECT_EQ(Magnets(), 3);
+  EXPECT_FALSE(button->activeSelf());
+  GameManager::Instance().RefreshStart.Invoke();
+  Launch();
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_EQ(bar->magnetText->text, "3");
+}
+
 TEST_F(MagnetTest, TheMagnetPullsCoinsInItsReachAndLeavesOtherTags) {
   SaveData::Instance->magnet = 1;
   Run(0.02f);

@@ -98,6 +98,11 @@ class LevelFlowTest : public ::testing::Test {
     Run(2.02f);
   }
   int Level() const { return SaveData::Instance->lastSelectedLevel; }
+  // The ball launched: the menu gives way to the play display.
+  void Launch() {
+    GameManager::Instance().OnGameStart.Invoke();
+    Run(0.82f);
+  }
 
   platform::TempDataDir data;  // the game saves as it plays
   platform::World world;
@@ -264,13 +269,16 @@ TEST_F(LevelFlowTest, PauseHoldsForPointFourRealSecondsAfterResume) {
 }
 
 TEST_F(LevelFlowTest, RestartCancelsAPendingResumeAndComesBackWithoutTheMenu) {
-  ui->menuPanel->SetActive(false);
+  Launch();
+  const platform::Ref<SceneObject> played(*rig.spawner->currentLevelObject());
   ui->OnClickPause();
   ui->OnClickResume();
   ui->Restart();
   EXPECT_EQ(world.time().timeScale(), 1.0f);
-  Run(0.48f);
+  Run(0.52f);  // the cover is complete after 0.25 s; the spawn comes 0.25 s later
+  EXPECT_FALSE(played) << "the level played is replaced";
   EXPECT_EQ(rig.spawner->currentLevelObject()->GetName().rfind("Level0", 0), 0u);
+  EXPECT_TRUE(ui->menuPanel->activeSelf()) << "the new level's reset shows the menu behind the cover";
   Run(0.5f);
   EXPECT_FALSE(ui->menuPanel->activeSelf());
   EXPECT_FALSE(ui->pausePanel->activeSelf());
@@ -278,12 +286,51 @@ TEST_F(LevelFlowTest, RestartCancelsAPendingResumeAndComesBackWithoutTheMenu) {
 }
 
 TEST_F(LevelFlowTest, HomeShowsTheMenuAfterTheFade) {
+  Launch();
+  const platform::Ref<SceneObject> played(*rig.spawner->currentLevelObject());
   ui->OnClickPause();
   ui->OnClickHome();
-  Run(1.0f);
+  Run(0.52f);  // the cover is complete after 0.25 s; the spawn comes 0.25 s later
+  EXPECT_FALSE(played) << "the level played is replaced";
+  EXPECT_EQ(rig.spawner->currentLevelObject()->GetName().rfind("Level0", 0), 0u);
+  Run(0.5f);
   EXPECT_TRUE(ui->menuPanel->activeSelf());
   EXPECT_FALSE(ui->gamePlayPanel->activeSelf());
   EXPECT_FALSE(ui->pausePanel->activeSelf());
+}
+
+// Leaving a lucky level by restart or home brings the saved level back as itself: labelled
+// with its number, and advanced when it is finished.
+TEST_F(LevelFlowTest, LeavingALuckyLevelByRestartOrHomeEndsTheLuckyRun) {
+  for (const bool home : {false, true}) {
+    SCOPED_TRACE(home ? "home" : "restart");
+    SaveData::Instance->lastSelectedLevel = 1;
+    GameManager::Instance().conditionalLevel = true;  // as the lucky wheel leaves it
+    rig.spawner->SpawnLevel(10);
+    Run(0.1f);
+    ASSERT_EQ(Label(), "LUCKY LEVEL");
+    Launch();
+    ui->OnClickPause();
+    if (home)
+      ui->OnClickHome();
+    else
+      ui->Restart();
+    Run(1.0f);
+    EXPECT_EQ(rig.spawner->currentLevelObject()->GetName().rfind("Level1", 0), 0u);
+    EXPECT_EQ(Label(), "LEVEL 02");
+    Finish(1);
+    EXPECT_EQ(Level(), 2) << "the saved level, finished, advances";
+    ui->completePanel->SetActive(false);
+  }
+}
+
+// A level left after its launch (the play display up) comes back with the menu alone.
+TEST_F(LevelFlowTest, ANewLevelShowsTheMenuWithoutThePlayDisplay) {
+  Launch();
+  ASSERT_TRUE(ui->gamePlayPanel->activeSelf());
+  rig.spawner->SpawnLevel(2);
+  EXPECT_TRUE(ui->menuPanel->activeSelf());
+  EXPECT_FALSE(ui->gamePlayPanel->activeSelf());
 }
 
 TEST_F(LevelFlowTest, SettingsSlidersReachTheSaveTheBallAndTheSound) {

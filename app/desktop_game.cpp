@@ -25,6 +25,8 @@
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/render/gl/gl_backend.hpp"
+#include "content/climbing/grab_graph.hpp"
+#include "platform/render/debug_view.hpp"
 #include "platform/render/gl/gl_window.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdk/analytics.hpp"
@@ -51,7 +53,11 @@ struct Options {
   bool autoplay = false;
   std::string visit;  // a menu screen the automatic player opens before it launches
   std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
+  bool debugDraw = false;
+  std::string scene;  // a registered scene to open in place of the boot scene; empty: boot
 };
+
+constexpr SDL_Keycode kDebugViewKey = SDLK_F3;
 
 // Gets every SDL event of the frame, before the world steps.
 using EventSink = std::function<void(const SDL_Event&)>;
@@ -81,6 +87,8 @@ constexpr const char* kUsage =
     "  --autoplay            let the automatic player play\n"
     "  --visit NAME          with --autoplay, first open and close a menu screen (shop, daily, wheel)\n"
     "  --camera NAME         the game camera rig: views, chase, swipe-chase or free-look\n"
+    "  --debug-draw          start with the debug view on (F3 toggles it)\n"
+    "  --scene NAME          open the registered scene NAME in place of the boot scene\n"
     "  --headless            run the headless runner instead of the window\n"
     "  --help                print this and exit\n";
 
@@ -125,6 +133,10 @@ Options Parse(int argc, char** argv) {
         for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
         Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
       }
+    } else if (arg == "--debug-draw") {
+      o.debugDraw = true;
+    } else if (arg == "--scene") {
+      o.scene = value(i);
     } else if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -211,6 +223,7 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
   app::InstallRunLog();
   content::RegisterAll();
+  if (!options.scene.empty() && !platform::Scenes::Contains(options.scene)) Fail("--scene: no scene named '" + options.scene + "'");
   // A person at the window answers the review prompt; the automatic player never would.
   platform::sdk::ReviewManager::SetShowDialog(!options.autoplay);
 
@@ -244,12 +257,25 @@ int main(int argc, char** argv) {
     if (!options.autoplay) sdl_input = dynamic_cast<platform::SdlInput*>(platform::Input::Of(world).backend());
     track_screen();
 
+    // The debug view shows the physics shapes too, so courses can be tuned by eye.
+    platform::DebugView& debug_view = platform::DebugView::Of(world);
+    debug_view.physics = true;
+    debug_view.SetEnabled(options.debugDraw);
+
     world.RunLoadHooks();
-    world.LoadScene(content::kBootScene);
+    if (options.scene.empty()) {
+      world.LoadScene(content::kBootScene);
+    } else {
+      world.LoadScene(options.scene);
+      content::BuildGrabGraphs(world);
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) sink(e);
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == kDebugViewKey && e.key.repeat == 0) debug_view.Toggle();
+        sink(e);
+      }
       if (world.quitRequested()) break;
       track_screen();
 

@@ -1,5 +1,6 @@
 #include "content/content.hpp"
 
+#include "content/climbing/grab_graph.hpp"
 #include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
@@ -13,6 +14,7 @@ void RegisterAll() {
     RegisterGameScene();
     RegisterLinksPanel();
     RegisterShopAssets();
+    RegisterClimbing();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -21,7 +21,13 @@ void DebugView::Render() {
   if (!enabled_) return;
   Gizmos::Run(world(), current_);
   if (physics) {
-    if (PhysicsWorld* p = world().FindService<PhysicsWorld>()) p->DrawDebug(current_);
+    // The physics shapes go first: lines on a collider's edge (a ledge's grab points) then
+    // draw over its wire box rather than under it.
+    if (PhysicsWorld* p = world().FindService<PhysicsWorld>()) {
+      physics_.Clear();
+      p->DrawDebug(physics_);
+      current_.lines.insert(current_.lines.begin(), physics_.lines.begin(), physics_.lines.end());
+    }
   }
 }
 

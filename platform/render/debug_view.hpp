@@ -37,6 +37,7 @@ class DebugView final : public WorldService {
   bool enabled_ = false;
   DebugDrawList current_;
   DebugDrawList last_;
+  DebugDrawList physics_;
 };
 
 // Debug lines for the debug view, in world space. Nothing is kept while the view is off.

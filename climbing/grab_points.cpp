@@ -266,18 +266,4 @@ void HandlePointConnection::OnDrawGizmos() {
       platform::Gizmos::DrawLine(c.target1->transform().position(), c.target2->transform().position());
 }
 
-// ---- DrawLine, DrawLineIndividual --------------------------------------------------------------------
-
-void DrawLine::OnFrame() {
-  if (!refresh) return;
-  ConnectedPoints.clear();
-  refresh = false;
-}
-
-void DrawLineIndividual::OnFrame() {
-  if (!refresh) return;
-  ConnectedPoints.clear();
-  refresh = false;
-}
-
 }  // namespace Climbing

@@ -112,22 +112,22 @@ class HandlePointConnection : public platform::Behaviour {
   void OnDrawGizmos() override;
 };
 
-// Lists of links kept for drawing; a refresh empties them.
-class DrawLine : public platform::Behaviour {
+// A list of links kept for drawing; a refresh empties it.
+template <class Entry>
+class LinkList : public platform::Behaviour {
  public:
-  std::vector<Connection> ConnectedPoints;
+  std::vector<Entry> ConnectedPoints;
   bool refresh = false;
-  void OnFrame() override;
+  void OnFrame() override {
+    if (!refresh) return;
+    ConnectedPoints.clear();
+    refresh = false;
+  }
   bool RunsInEditMode() const override { return true; }
 };
 
-class DrawLineIndividual : public platform::Behaviour {
- public:
-  std::vector<Neighbour> ConnectedPoints;
-  bool refresh = false;
-  void OnFrame() override;
-  bool RunsInEditMode() const override { return true; }
-};
+class DrawLine : public LinkList<Connection> {};
+class DrawLineIndividual : public LinkList<Neighbour> {};
 
 // The heading of a vector in its x-y plane: atan2(x, y) in degrees, in [0, 360); 0 is +y, 90 is +x.
 float Heading(platform::Vec3 v);

@@ -70,6 +70,15 @@ GLint Filter(FilterMode f, bool mip) {
 
 Vec4 ColorVec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// Binds a vertex array and refills its buffer with this draw's vertices.
+template <class Vertex>
+void StreamVertices(GLuint vao, GLuint buffer, const std::vector<Vertex>& vertices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+}
+
 // Debug-view spheres: wire ones as three great circles, solid ones as a coarse latitude and
 // longitude mesh.
 constexpr int kCircleSegments = 24;
@@ -675,10 +684,7 @@ void GlBackend::DrawDebug(const DebugDrawList& list, const DrawState& s) {
   for (const GizmoSphere& sphere : list.spheres)
     if (!sphere.wire) AppendSolidSphere(sphere, v);
   if (v.empty()) return;
-  glBindVertexArray(debug_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, debug_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GlBackendDebugVertex)), v.data(),
-               GL_STREAM_DRAW);
+  StreamVertices(debug_vao_, debug_buffer_, v);
   // Depth-tested against the scene, but writing no depth: shapes never hide each other.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -736,10 +742,7 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
   }
   if (draws.empty()) return;
 
-  glBindVertexArray(ui_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(UiVertex)), ui_vertices_.data(),
-               GL_STREAM_DRAW);
+  StreamVertices(ui_vao_, ui_buffer_, ui_vertices_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

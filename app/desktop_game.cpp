@@ -147,6 +147,7 @@ Options Parse(int argc, char** argv) {
   if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");
   if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");
   if (!o.screenshot.empty() && !o.at) Fail("--screenshot needs --at");
+  if (!o.scene.empty() && o.headless) Fail("--scene needs the window, not --headless");
   return o;
 }
 
@@ -210,8 +211,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::GlWindow> window =
       HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;
   if (!window) {
-    if (screenshot) {
-      std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());
+    if (screenshot || !options.scene.empty()) {
+      std::fprintf(stderr, "desktop_game: %s needs a display: %s\n", screenshot ? "a screenshot" : "--scene",
+                   why.c_str());
       return 1;
     }
     std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());

@@ -103,6 +103,7 @@ Point& HandlePoints::MakePoint(Vec3 position, platform::Quat rotation) {
 }
 
 void HandlePoints::CreateIndicators() {
+  if (!pointPrefab) return;  // called without HandlePrefab, or the store has none
   for (platform::Ref<Point>* end : {&furthestLeft, &furthestRight}) {
     const float side = end == &furthestLeft ? -0.4f : 0.4f;
     platform::SceneObject& made = world().Instantiate(*pointPrefab, transform());
@@ -156,6 +157,7 @@ void HandlePoints::CreatePoints(Point& left, Point& right) {
       right_listed = true;
       break;
     }
+    if (!pointPrefab) break;
     pointsInOrder.emplace_back(&MakePoint(p, rotation));
   }
   // Ends closer than the spacing lay nothing; the list still ends with the right end.

@@ -234,28 +234,23 @@ GlBackend::GlBackend() : text_(std::make_unique<GlTextCache>()) {
   glGenVertexArrays(1, &empty_vao_);
   glGenVertexArrays(1, &ui_vao_);
   glGenBuffers(1, &ui_buffer_);
+  // A float attribute of a streamed vertex array.
+  auto attribute = [](GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  };
   glBindVertexArray(ui_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
-  constexpr GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
+  attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
 
   glGenVertexArrays(1, &debug_vao_);
   glGenBuffers(1, &debug_buffer_);
   glBindVertexArray(debug_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, debug_buffer_);
-  constexpr GLsizei debug_stride = sizeof(GlBackendDebugVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, debug_stride,
-                        reinterpret_cast<void*>(offsetof(GlBackendDebugVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, debug_stride,
-                        reinterpret_cast<void*>(offsetof(GlBackendDebugVertex, color)));
+  attribute(0, 3, sizeof(GlBackendDebugVertex), offsetof(GlBackendDebugVertex, position));
+  attribute(1, 4, sizeof(GlBackendDebugVertex), offsetof(GlBackendDebugVertex, color));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};

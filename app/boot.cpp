@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/climbing/grab_graph.hpp"
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
@@ -89,6 +90,8 @@ BootedRun Boot(platform::World& world, const BootOptions& options) {
   }
   if (options.beforeScene) options.beforeScene(world);
   world.LoadScene(options.scene);
+  // A scene's grab-point graph is laid as the editor would, between frames, before play.
+  content::BuildGrabGraphs(world);
   return run;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/render/gl/gl_backend.hpp"
+#include "platform/render/debug_view.hpp"
 #include "platform/render/gl/gl_window.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/sdk/review.hpp"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr const char* kTitle = "Ballcourse";
 constexpr float kScreenshotStep = 0.02f;  // screenshots step a fixed time, so they repeat
+
+constexpr SDL_Keycode kDebugViewKey = SDLK_F3;
 
 // Gets every SDL event of the frame, before the world steps.
 using EventSink = std::function<void(const SDL_Event&)>;
@@ -118,8 +121,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::GlWindow> window =
       HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;
   if (!window) {
-    if (screenshot) {
-      std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());
+    if (screenshot || !options.scene.empty()) {
+      std::fprintf(stderr, "desktop_game: %s needs a display: %s\n", screenshot ? "a screenshot" : "--scene",
+                   why.c_str());
       return 1;
     }
     std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());
@@ -169,10 +173,18 @@ int main(int argc, char** argv) {
       if (!options.visit.empty()) player->Visit(options.visit);
     }
 
+    // The debug view shows the physics shapes too, so courses can be tuned by eye.
+    platform::DebugView& debug_view = platform::DebugView::Of(world);
+    debug_view.physics = true;
+    debug_view.SetEnabled(options.debug_draw);
+
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) input.sink(e);
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == kDebugViewKey && e.key.repeat == 0) debug_view.Toggle();
+        input.sink(e);
+      }
       if (world.quitRequested()) break;
       track_screen();
 

@@ -100,6 +100,8 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                 }
                 return std::string("'").append(v).append("' is not views, chase, swipe-chase or free-look");
               }}),
+      Window<RunnerOptions>(Switch<RunnerOptions>("--debug-draw", "start with the debug view on: gizmos, debug lines "
+                                                  "and the physics shapes (F3 toggles it)", &RunnerOptions::debug_draw)),
       Switch<RunnerOptions>("--help", "print this help and exit", &RunnerOptions::help),
   };
   return flags;

@@ -28,6 +28,7 @@ struct RunnerOptions {
   std::optional<float> at;
   std::optional<float> frame_time;  // a fixed frame time in place of the real one
   std::string camera;               // empty: the default rig
+  bool debug_draw = false;          // start with the debug view on
 };
 
 inline constexpr double kMaxRunSeconds = 86400.0;  // a day of game time, 4.32 million frames

@@ -1,6 +1,7 @@
 #include "content/content.hpp"
 
 #include "content/climbing/climbing.hpp"
+#include "content/climbing/grab_graph.hpp"
 #include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterLinksPanel();
     RegisterShopAssets();
     climbing::RegisterClimbing();
+    RegisterGrabPoints();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -45,6 +45,8 @@ class Behaviour : public Component {
   virtual void OnCollisionExited(const Collision& /*collision*/) {}
   virtual void OnAnimatorIK(int /*layer*/) {}
   virtual void OnDrawGizmos() {}
+  // Classes that run in edit mode too (World::SetPlaying(false)) say so here.
+  virtual bool RunsInEditMode() const { return false; }
   virtual void OnValuesEdited() {}
   virtual void OnDestroyed() {}
   virtual void OnFocusChanged(bool /*has_focus*/) {}

@@ -292,6 +292,10 @@ SceneObject& World::Instantiate(const Template& tmpl, Vec3 position, Quat rotati
 
 void World::Step(float dt) {
   BALLCOURSE_ASSERT(!in_frame_ && walking_services_ == 0);
+  if (!playing_) {
+    EditFrame();
+    return;
+  }
   if (dt < 0.0f) dt = 0.0f;
   in_frame_ = true;
   time_.unscaled_delta_ = dt;
@@ -318,6 +322,30 @@ void World::Step(float dt) {
   profile_.EndStage(Stage::kLateFrame);
   RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
   profile_.EndStage(Stage::kRender);
+  EndFrame();
+}
+
+void World::EditFrame() {
+  in_frame_ = true;
+  // No game time passes: nothing that waits on time moves.
+  time_.unscaled_delta_ = 0.0f;
+  time_.delta_ = 0.0f;
+  using Stage = FrameProfile::Stage;
+  profile_.BeginFrame();
+  RunFirstFrames(true);
+  profile_.EndStage(Stage::kFirstFrames);
+  Dispatch<true>("OnFrame", Behaviour::kBaseFrame, [](Behaviour& b) { b.OnFrame(); });
+  profile_.EndStage(Stage::kFrame);
+  Dispatch<true>("OnLateFrame", Behaviour::kBaseLateFrame, [](Behaviour& b) { b.OnLateFrame(); });
+  profile_.EndStage(Stage::kLateFrame);
+  RunHook(Stage::kRender, [](WorldService& s) { s.Render(); });
+  profile_.EndStage(Stage::kRender);
+  EndFrame();
+}
+
+// Deferred destruction, a pending scene load and the end-of-frame hook: the end of every frame.
+void World::EndFrame() {
+  using Stage = FrameProfile::Stage;
   ProcessDestruction();
   if (!pending_scene_.empty()) {
     std::string name;
@@ -337,19 +365,25 @@ void World::StepFor(float seconds, float dt) {
   for (long i = 0; i < frames; ++i) Step(dt);
 }
 
-void World::RunFirstFrames() {
+void World::RunFirstFrames(bool edit_mode) {
+  // In edit mode the behaviours that do not run there keep their place for play.
+  std::size_t kept = 0;
   // Behaviours made during this pass (a level spawned from a first frame) start in it too.
   for (std::size_t i = 0; i < start_queue_.size(); ++i) {
     Ref<Behaviour> ref = start_queue_[i];
     Behaviour* b = ref.get();
     if (b == nullptr) continue;
+    if (edit_mode && !b->RunsInEditMode()) {
+      start_queue_[kept++] = ref;
+      continue;
+    }
     b->start_queued_ = false;
     if (!b->live_ || b->started_) continue;  // re-queued when it next becomes live
     b->started_ = true;
     SyncDispatch(*b);
     Guard(b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
   }
-  start_queue_.clear();
+  start_queue_.resize(kept);
 }
 
 void World::RunPhysicsSteps() {

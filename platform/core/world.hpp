@@ -132,8 +132,14 @@ class World {
   };
 
   // ---- Frame ---------------------------------------------------------------------------------
-  // Runs one frame of `dt` real seconds.
+  // Runs one frame of `dt` real seconds; in edit mode, one edit-mode frame.
   void Step(float dt);
+  // Play (the default) or edit mode, the stand-in for a scene open in an editor. An edit-mode
+  // frame runs OnFirstFrame, OnFrame and OnLateFrame only on behaviours that run in edit mode,
+  // lets no game time pass and steps no physics; the render stage and deferred destruction run
+  // as in play. Other behaviours keep their first frame for play.
+  bool isPlaying() const { return playing_; }
+  void SetPlaying(bool playing) { playing_ = playing; }
   // Runs whole frames of `dt` for `seconds` (rounded to the nearest frame count).
   void StepFor(float seconds, float dt = 0.02f);
   bool inFrame() const { return in_frame_; }
@@ -238,8 +244,10 @@ class World {
   void EndConstruction();
   void Awaken(Behaviour& behaviour);
   void RefreshSubtree(SceneObject& object);
-  void RunFirstFrames();
+  void RunFirstFrames(bool edit_mode = false);
   void RunPhysicsSteps();
+  void EditFrame();
+  void EndFrame();
   void ProcessDestruction();
   void DestroyNow(Object& target);
   void DestroyTree(SceneObject& root);
@@ -262,11 +270,15 @@ class World {
   // Calls `f(behaviour)` on every started, live behaviour in creation order, guarded, except
   // those whose run point `base` is known to be the base's empty one. Reads the packed
   // dispatch list, so behaviours that are skipped are not touched.
-  template <class F>
+  // With kEditMode, only behaviours that run in edit mode.
+  template <bool kEditMode = false, class F>
   void Dispatch(const char* what, std::uint8_t base, F&& f) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
       if ((dispatch_[i] & (kDispatchRuns | base)) != kDispatchRuns) continue;
       Behaviour* b = behaviours_[i];
+      if constexpr (kEditMode) {
+        if (!b->RunsInEditMode()) continue;
+      }
       Guard(b, what, [&] { f(*b); });
       if (behaviours_[i] == b) dispatch_[i] |= b->base_run_points_;
     }
@@ -317,6 +329,7 @@ class World {
   Screen screen_;
   int construction_depth_ = 0;
   bool in_frame_ = false;
+  bool playing_ = true;
   bool has_focus_ = true;
   bool quit_requested_ = false;
   bool tearing_down_ = false;

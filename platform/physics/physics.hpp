@@ -13,6 +13,7 @@
 namespace platform {
 
 class Rigidbody2D;
+struct DebugDrawList;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
@@ -68,6 +69,10 @@ class PhysicsWorld final : public WorldService {
 
   // Builds pending colliders and bodies and pushes every transform write now.
   void SyncTransforms();
+
+  // Draws every collider in physics as a wire shape (static grey, dynamic green, kinematic
+  // blue, triggers orange) and the last step's contact points with their normals (yellow).
+  void DrawDebug(DebugDrawList& out);
 
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float max_distance, LayerMask mask,
                QueryTriggerInteraction triggers);

@@ -8,6 +8,7 @@
 #include "platform/core/camera.hpp"
 #include "platform/math/color.hpp"
 #include "platform/math/math.hpp"
+#include "platform/render/gizmos.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/ui/graphic.hpp"
@@ -100,6 +101,9 @@ struct CameraPass {
   std::size_t opaqueBatches = 0;  // batches[0..opaqueBatches) are opaque
   std::vector<DrawItem> casters;
   std::vector<DrawBatch> casterBatches;
+  // The debug view's shapes, drawn over the view and depth-tested; null when the view is off
+  // or the camera draws into a texture.
+  const DebugDrawList* debug = nullptr;
 };
 
 // The UI over the 3D view, in screen pixels (origin bottom-left, y up).

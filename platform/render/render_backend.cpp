@@ -32,6 +32,11 @@ void NullRenderBackend::DrawCamera(const CameraPass& pass, const SceneLighting& 
   CopyInto(lastPass.batches, pass.batches);
   CopyInto(lastPass.casters, pass.casters);
   CopyInto(lastPass.casterBatches, pass.casterBatches);
+  lastPass.debug = nullptr;  // valid for this call only
+  if (pass.debug != nullptr) {
+    counts.debugLines += static_cast<int>(pass.debug->lines.size());
+    counts.debugSpheres += static_cast<int>(pass.debug->spheres.size());
+  }
   lastLighting = lighting;
 }
 

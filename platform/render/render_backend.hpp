@@ -53,6 +53,8 @@ class NullRenderBackend final : public RenderBackend {
     int uiBatches = 0;
     int commandLists = 0;
     int commands = 0;
+    int debugLines = 0;  // the debug view's lines and spheres handed to cameras
+    int debugSpheres = 0;
   };
 
   void BeginFrame(Vec2) override {

@@ -8,6 +8,7 @@
 
 #include "platform/core/camera.hpp"
 #include "platform/core/small_sort.hpp"
+#include "platform/render/debug_view.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
@@ -127,8 +128,10 @@ void Renderer::Render() {
     return ta != tb ? ta : a->depth < b->depth;
   });
   const SceneLighting lighting = CurrentLighting();
+  DebugView* debug = DebugView::Active(world());
   for (Camera* c : cameras_) {
     CollectView(ViewOf(*c), pass_);
+    if (debug != nullptr && c->targetTexture == nullptr) pass_.debug = &debug->current();
     ++stats_.cameras;
     stats_.renderersDrawn += static_cast<int>(pass_.items.size());
     stats_.opaqueBatches += static_cast<int>(pass_.opaqueBatches);
@@ -148,6 +151,7 @@ void Renderer::CollectView(const ViewParams& view, CameraPass& out) {
   out.batches.clear();
   out.casters.clear();
   out.casterBatches.clear();
+  out.debug = nullptr;
   const SceneLighting lighting = CurrentLighting();
   const bool shadows = lighting.light.present && lighting.light.shadows;
   const ShadowCoverage coverage = ShadowCoverage::Of(view, lighting.light);

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -27,7 +28,7 @@ constexpr GLuint kMainTexUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 constexpr GLuint kFirstExtraUnit = 2;
 
-enum BuiltInProgram { kLit, kUnlit, kGradientSky, kSixSidedSky, kBlit, kDepth, kUi, kBuiltInCount };
+enum BuiltInProgram { kLit, kUnlit, kGradientSky, kSixSidedSky, kBlit, kDepth, kUi, kDebug, kBuiltInCount };
 
 // Logs the info log when `status` is not set; Get/GetLog are the shader or program getters.
 template <class Get, class GetLog>
@@ -68,6 +69,55 @@ GLint Filter(FilterMode f, bool mip) {
 }
 
 Vec4 ColorVec(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Binds a vertex array and refills its buffer with this draw's vertices.
+template <class Vertex>
+void StreamVertices(GLuint vao, GLuint buffer, const std::vector<Vertex>& vertices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+}
+
+// Debug-view spheres: wire ones as three great circles, solid ones as a coarse latitude and
+// longitude mesh.
+constexpr int kCircleSegments = 24;
+constexpr int kSphereRings = 8;
+constexpr int kSphereSlices = 12;
+
+Vec3 SpherePoint(int ring, int slice) {
+  const float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(kSphereRings);
+  const float phi = glm::two_pi<float>() * static_cast<float>(slice) / static_cast<float>(kSphereSlices);
+  return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+}
+
+void AppendWireSphere(const GizmoSphere& s, std::vector<GlBackendDebugVertex>& out) {
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int i = 0; i < kCircleSegments; ++i) {
+      for (int end = 0; end < 2; ++end) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i + end) / static_cast<float>(kCircleSegments);
+        Vec3 p{0.0f};
+        p[(axis + 1) % 3] = std::cos(a);
+        p[(axis + 2) % 3] = std::sin(a);
+        out.push_back({s.center + p * s.radius, s.color});
+      }
+    }
+  }
+}
+
+void AppendSolidSphere(const GizmoSphere& s, std::vector<GlBackendDebugVertex>& out) {
+  auto at = [&](int ring, int slice) { out.push_back({s.center + SpherePoint(ring, slice) * s.radius, s.color}); };
+  for (int ring = 0; ring < kSphereRings; ++ring) {
+    for (int slice = 0; slice < kSphereSlices; ++slice) {
+      at(ring, slice);
+      at(ring + 1, slice);
+      at(ring + 1, slice + 1);
+      at(ring, slice);
+      at(ring + 1, slice + 1);
+      at(ring, slice + 1);
+    }
+  }
+}
 
 }  // namespace
 
@@ -178,20 +228,29 @@ GlBackend::GlBackend() : text_(std::make_unique<GlTextCache>()) {
   builtins_[kBlit] = std::make_unique<Program>(Link(full_screen, prelude + kBlitFragment, "Hidden/Blit"), false);
   builtins_[kDepth] = std::make_unique<Program>(Link(mesh_vertex, prelude + kDepthFragment, "Depth"), false);
   builtins_[kUi] = std::make_unique<Program>(Link(kUiVertex, kUiFragment, "UI"), false);
+  builtins_[kDebug] = std::make_unique<Program>(Link(kDebugVertex, kDebugFragment, "Debug"), false);
 
   glGenBuffers(1, &instance_buffer_);
   glGenVertexArrays(1, &empty_vao_);
   glGenVertexArrays(1, &ui_vao_);
   glGenBuffers(1, &ui_buffer_);
+  // A float attribute of a streamed vertex array.
+  auto attribute = [](GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  };
   glBindVertexArray(ui_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
-  constexpr GLsizei stride = sizeof(UiVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+
+  glGenVertexArrays(1, &debug_vao_);
+  glGenBuffers(1, &debug_buffer_);
+  glBindVertexArray(debug_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, debug_buffer_);
+  attribute(0, 3, sizeof(GlBackendDebugVertex), offsetof(GlBackendDebugVertex, position));
+  attribute(1, 4, sizeof(GlBackendDebugVertex), offsetof(GlBackendDebugVertex, color));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -216,6 +275,8 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &ui_vao_);
   glDeleteBuffers(1, &ui_buffer_);
+  glDeleteVertexArrays(1, &debug_vao_);
+  glDeleteBuffers(1, &debug_buffer_);
   glDeleteTextures(1, &white_);
   if (shadow_map_ != 0) glDeleteTextures(1, &shadow_map_);
   if (shadow_fbo_ != 0) glDeleteFramebuffers(1, &shadow_fbo_);
@@ -599,9 +660,44 @@ void GlBackend::DrawCamera(const CameraPass& pass, const SceneLighting& lighting
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawBatches(pass, pass.opaqueBatches, pass.batches.size(), s);
+  if (pass.debug != nullptr) DrawDebug(*pass.debug, s);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::DrawDebug(const DebugDrawList& list, const DrawState& s) {
+  std::vector<GlBackendDebugVertex>& v = debug_vertices_;
+  v.clear();
+  for (const DebugLine& l : list.lines) {
+    v.push_back({l.start, l.color});
+    v.push_back({l.end, l.color});
+  }
+  for (const GizmoSphere& sphere : list.spheres)
+    if (sphere.wire) AppendWireSphere(sphere, v);
+  const auto line_count = static_cast<GLsizei>(v.size());
+  for (const GizmoSphere& sphere : list.spheres)
+    if (!sphere.wire) AppendSolidSphere(sphere, v);
+  if (v.empty()) return;
+  StreamVertices(debug_vao_, debug_buffer_, v);
+  // Depth-tested against the scene, but writing no depth: shapes never hide each other.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  Program& p = BuiltIn(kDebug);
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(s.view));
+  glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(s.projection));
+  if (line_count > 0) {
+    glDrawArrays(GL_LINES, 0, line_count);
+    ++draw_calls_;
+  }
+  if (static_cast<std::size_t>(line_count) < v.size()) {
+    glDrawArrays(GL_TRIANGLES, line_count, static_cast<GLsizei>(v.size()) - line_count);
+    ++draw_calls_;
+  }
+  glBindVertexArray(0);
 }
 
 void GlBackend::DrawUi(const UiDrawList& ui) {
@@ -641,10 +737,7 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
   }
   if (draws.empty()) return;
 
-  glBindVertexArray(ui_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(UiVertex)), ui_vertices_.data(),
-               GL_STREAM_DRAW);
+  StreamVertices(ui_vao_, ui_buffer_, ui_vertices_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -13,6 +13,11 @@ namespace platform {
 class GlTextCache;
 class Shader;
 
+struct GlBackendDebugVertex {
+  Vec3 position{0.0f};
+  Color color = Color::White();
+};
+
 // The OpenGL 3.3 core backend. Needs a current context (GlWindow). Every frame is drawn into
 // an offscreen target the size of the output (the window's drawable), which Present() copies
 // to the window and ReadPixels reads back; the UI is laid out in the world's screen pixels and
@@ -69,6 +74,7 @@ class GlBackend final : public RenderBackend {
   // runs of them.
   void UploadInstances(const DrawItem* items, std::size_t count);
   void DrawInstances(const Mesh& mesh, const DrawItem* items, std::size_t count);
+  void DrawDebug(const DebugDrawList& list, const DrawState& s);
   void DrawSky(const ViewParams& view, const SceneLighting& lighting);
   void RenderShadowMap(const CameraPass& pass, const LightData& light, DrawState& s);
   void FullScreenTriangle();
@@ -89,6 +95,9 @@ class GlBackend final : public RenderBackend {
   unsigned empty_vao_ = 0;
   unsigned ui_vao_ = 0;
   unsigned ui_buffer_ = 0;
+  unsigned debug_vao_ = 0;
+  unsigned debug_buffer_ = 0;
+  std::vector<GlBackendDebugVertex> debug_vertices_;
   unsigned shadow_fbo_ = 0;
   unsigned shadow_map_ = 0;
   unsigned white_ = 0;

@@ -186,4 +186,27 @@ uniform sampler2D u_texture;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
+const char* const kDebugVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  // A centimetre toward the eye, along the view ray: lines on a surface, such as a ledge's
+  // edge, stay in front of it and keep their place on screen.
+  vec4 eye = u_view * vec4(a_position, 1.0);
+  float dist = length(eye.xyz);
+  if (dist > 0.02) eye.xyz -= eye.xyz / dist * 0.01;
+  gl_Position = u_projection * eye;
+}
+)";
+
+const char* const kDebugFragment = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 }  // namespace platform::gl_shaders

@@ -19,5 +19,8 @@ extern const char* const kSixSidedSkyFragment;
 extern const char* const kBlitFragment;
 extern const char* const kDepthFragment;
 extern const char* const kUiFragment;
+// The debug view: world-space vertices with a colour each, no lighting.
+extern const char* const kDebugVertex;
+extern const char* const kDebugFragment;
 
 }  // namespace platform::gl_shaders

@@ -11,7 +11,7 @@
 #include "app/visit_screens.hpp"
 #include "content/levels.hpp"
 #include "game/state/level_spawner.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"

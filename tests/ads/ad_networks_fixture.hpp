@@ -52,6 +52,8 @@ class AdNetworksTest : public ::testing::Test {
     gam->NativeId = "g-native";
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
+    applovin->events = static_cast<AdEvents*>(ads);
+    gam->events = static_cast<AdEvents*>(ads);
     AddFacadeScreens(world, root, *ads);
   }
 

@@ -35,7 +35,7 @@ struct FakeApplovin : ApplovinAd {
   void InitializeBannerAds() override { Note("InitializeBannerAds"); }
   void HideBanner() override {
     Note("HideBanner");
-    AdsController::Instance->isApplovinBannerShowing = false;
+    AdsController::Instance->BannerHidden(AdNetwork::Applovin);
   }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override {
@@ -73,7 +73,7 @@ struct FakeGam : GAMAdController {
   void ShowAppOpenAd() override { Note("ShowAppOpen"); }
   void HideBannerAd() override {
     Note("HideBannerAd");
-    AdsController::Instance->isGAMBannerShowing = false;
+    AdsController::Instance->BannerHidden(AdNetwork::GAM);
   }
 };
 

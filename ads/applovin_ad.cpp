@@ -119,24 +119,24 @@ void ApplovinAd::HideBanner() {
 // ---- Interstitial --------------------------------------------------------------------------
 
 void ApplovinAd::InitializeInterstitialAds() {
-  platform::sdk::MediationSdk::FullScreenEvents& events = Sdk().interstitial;
-  events.loaded.Add(*this, [this](const std::string& unit, const AdInfo& info) {
+  platform::sdk::MediationSdk::FullScreenEvents& sdk_events = Sdk().interstitial;
+  sdk_events.loaded.Add(*this, [this](const std::string& unit, const AdInfo& info) {
     platform::Log::Info("Interstitial Loaded  " + unit + "  " + info.ToString());
     interstialLoaded = true;
     interstitialRetryAttemp = 0;
   });
-  events.loadFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error) {
+  sdk_events.loadFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error) {
     platform::Log::Info("Interstitial failed  " + unit + "  " + error.ToString());
     ++interstitialRetryAttemp;
     platform::Invoke(*this, "LoadInterstitial", RetryDelay(interstitialRetryAttemp));
   });
-  events.displayed.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
+  sdk_events.displayed.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
     interstialLoaded = false;
-    this->events->InterstitialClosed();
+    events->InterstitialClosed();
   });
-  events.displayFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error, const AdInfo&) {
+  sdk_events.displayFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error, const AdInfo&) {
     platform::Log::Info("Interstitial failed to display  " + unit + "  " + error.ToString());
     LoadInterstitial();
   });
@@ -166,25 +166,26 @@ void ApplovinAd::ShowInterstitialAd() {
 // ---- Rewarded ------------------------------------------------------------------------------
 
 void ApplovinAd::InitializeRewardedAds() {
-  platform::sdk::MediationSdk::FullScreenEvents& events = Sdk().rewarded;
-  events.loaded.Add(*this, [this](const std::string&, const AdInfo&) {
+  platform::sdk::MediationSdk::FullScreenEvents& sdk_events = Sdk().rewarded;
+  sdk_events.loaded.Add(*this, [this](const std::string&, const AdInfo&) {
     isVideoAdLoaded = true;
     retryAttempt = 0;
   });
-  events.loadFailed.Add(*this, [this](const std::string&, const ErrorInfo&) {
+  sdk_events.loadFailed.Add(*this, [this](const std::string&, const ErrorInfo&) {
     ++retryAttempt;
     platform::Invoke(*this, "LoadRewardedAd", RetryDelay(retryAttempt));
   });
   // The payout is here, as the video starts, however the player leaves it.
-  events.displayed.Add(*this, [this](const std::string&, const AdInfo&) { this->events->RewardPaid(); });
-  events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.revenuePaid.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
+  sdk_events.displayed.Add(*this, [this](const std::string&, const AdInfo&) { events->RewardPaid(); });
+  sdk_events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.revenuePaid.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
     LoadRewardedAd();
-    this->events->RewardedClosed();
+    events->RewardedClosed();
   });
-  events.displayFailed.Add(*this, [this](const std::string&, const ErrorInfo&, const AdInfo&) { LoadRewardedAd(); });
-  events.rewardReceived.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.displayFailed.Add(*this,
+                               [this](const std::string&, const ErrorInfo&, const AdInfo&) { LoadRewardedAd(); });
+  sdk_events.rewardReceived.Add(*this, [](const std::string&, const AdInfo&) {});
   LoadRewardedAd();
 }
 

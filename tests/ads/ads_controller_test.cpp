@@ -35,7 +35,7 @@ struct FakeApplovin : ApplovinAd {
   void InitializeBannerAds() override { Note("InitializeBannerAds"); }
   void HideBanner() override {
     Note("HideBanner");
-    AdsController::Instance->BannerHidden(AdNetwork::Applovin);
+    events->BannerHidden(AdNetwork::Applovin);
   }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override {
@@ -47,7 +47,7 @@ struct FakeApplovin : ApplovinAd {
   void ShowRewardedAd() override {
     Note("ShowRewarded");
     if (throw_on_show) throw std::runtime_error("sdk broke");
-    if (AdsController::Instance->onRewardedVideoAdCompleted) AdsController::Instance->onRewardedVideoAdCompleted();
+    if (AdsFacade::Instance->onRewardedVideoAdCompleted) AdsFacade::Instance->onRewardedVideoAdCompleted();
   }
   void LoadRewardedAd() override { Note("LoadRewarded"); }
   bool IsAppOpenLoaded() override { return app_open; }
@@ -66,14 +66,14 @@ struct FakeGam : GAMAdController {
   bool IsRewardedLoaded() override { return rewarded; }
   void ShowRewardedAd() override {
     Note("ShowRewarded");
-    if (AdsController::Instance->onRewardedVideoAdCompleted) AdsController::Instance->onRewardedVideoAdCompleted();
+    if (AdsFacade::Instance->onRewardedVideoAdCompleted) AdsFacade::Instance->onRewardedVideoAdCompleted();
   }
   void LoadRewardedAd() override { Note("LoadRewarded"); }
   bool IsAppOpenLoaded() override { return app_open; }
   void ShowAppOpenAd() override { Note("ShowAppOpen"); }
   void HideBannerAd() override {
     Note("HideBannerAd");
-    AdsController::Instance->BannerHidden(AdNetwork::GAM);
+    events->BannerHidden(AdNetwork::GAM);
   }
 };
 
@@ -89,6 +89,7 @@ class AdsControllerTest : public ::testing::Test {
     applovin->calls = gam->calls = &calls;
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
+    applovin->events = gam->events = static_cast<AdEvents*>(ads);
     AddFacadeScreens(world, root, *ads);
   }
   bool Overlay() const { return ads->adLoadingImage->activeSelf(); }
@@ -384,7 +385,8 @@ TEST_F(AdsControllerTest, EachAdapterReportRunsItsFanOutOnce) {
   const Case cases[] = {
       {"reward paid", &AdsController::RewardPaid, 1, 0, true, false, both_top_ups},
       {"rewarded failed to show", &AdsController::RewardedFailedToShow, 0, 0, true, false, both_top_ups},
-      {"rewarded closed", &AdsController::RewardedClosed, 0, 0, false, false, {"gam.LoadRewarded", "applovin.LoadRewarded"}},
+      {"rewarded closed", &AdsController::RewardedClosed, 0, 0, false, false,
+       {"gam.LoadRewarded", "applovin.LoadRewarded"}},
       {"interstitial closed", &AdsController::InterstitialClosed, 0, 1, true, false,
        {"gam.LoadInterstitial", "applovin.LoadInterstitial"}},
       {"app-open closed", &AdsController::AppOpenClosed, 0, 0, false, true, {}},

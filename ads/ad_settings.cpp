@@ -97,19 +97,9 @@ AdSettings LoadAdSettings() {
 }
 
 void AdSettings::ApplyTo(ApplovinAd& applovin) const {
-  applovin.applovinSdkKey = applovinSdkKey;
-  applovin.appOpenAdUnitId = appOpenAdUnitId;
-  applovin.bannerAdUnitId = bannerAdUnitId;
-  applovin.interstitialAdUnitId = interstitialAdUnitId;
-  applovin.videoAdUnitId = videoAdUnitId;
+  static_cast<ApplovinAdUnits&>(applovin) = static_cast<const ApplovinAdUnits&>(*this);
 }
 
 void AdSettings::ApplyTo(GAMAdController& gam) const {
-  gam.testAds = testAds;
-  gam.AppId = AppId;
-  gam.BannerId = BannerId;
-  gam.InterstitialId = InterstitialId;
-  gam.RewardedId = RewardedId;
-  gam.AppOpenId = AppOpenId;
-  gam.NativeId = NativeId;
+  static_cast<GAMAdUnits&>(gam) = static_cast<const GAMAdUnits&>(*this);
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "ads/ad_units.hpp"
+
 class ApplovinAd;
 class GAMAdController;
 
@@ -16,21 +18,7 @@ class GAMAdController;
 //                        "RewardedId": "...", "AppOpenId": "...", "NativeId": "..."}}
 // A missing file is no settings; a malformed one, or one that is not a regular file of at most
 // 64 KiB, is ignored with a warning. No value read here is logged.
-struct AdSettings {
-  std::string applovinSdkKey;
-  std::string appOpenAdUnitId;
-  std::string bannerAdUnitId;
-  std::string interstitialAdUnitId;
-  std::string videoAdUnitId;
-
-  bool testAds = false;
-  std::string AppId;
-  std::string BannerId;
-  std::string InterstitialId;
-  std::string RewardedId;
-  std::string AppOpenId;
-  std::string NativeId;
-
+struct AdSettings : ApplovinAdUnits, GAMAdUnits {
   void ApplyTo(ApplovinAd& applovin) const;
   void ApplyTo(GAMAdController& gam) const;
 };

@@ -11,8 +11,6 @@
 platform::Ref<AdsController> AdsController::Instance;
 
 namespace {
-bool AdsRemoved() { return platform::Require(SaveData::Instance).removeAds; }
-
 void Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
   if (platform::SceneObject* o = object.get()) o->SetActive(shown);
 }
@@ -125,7 +123,7 @@ void AdsController::AdLoadingSetOff() { Show(adLoadingImage, false); }
 
 void AdsController::ShowBanner() {
   try {
-    if (isApplovinBannerShowing || isGAMBannerShowing || AdsRemoved()) return;
+    if (AnyBannerShowing() || AdsRemoved()) return;
     if (applovinAd->isBannerLoadedApplovin()) {
       applovinAd->ShowBanner();
     } else {
@@ -169,3 +167,44 @@ void AdsController::OnFocusChanged(bool hasFocus) {
 }
 
 void AdsController::OnQuitting() { GPDataBase::SaveProgress(); }
+
+// ---- What the adapters report --------------------------------------------------------------
+
+bool AdsController::AdsRemoved() const {
+  const SaveData* save = SaveData::Instance.get();
+  return save != nullptr && save->removeAds;
+}
+
+void AdsController::ReloadAfterVideo() {
+  LoadVideoAds();
+  LoadInterstitialAds();
+}
+
+void AdsController::RewardPaid() {
+  if (onRewardedVideoAdCompleted) onRewardedVideoAdCompleted();
+  ReloadAfterVideo();
+}
+
+void AdsController::RewardedFailedToShow() { ReloadAfterVideo(); }
+
+void AdsController::RewardedClosed() { LoadVideoAds(); }
+
+void AdsController::InterstitialClosed() {
+  if (onInterstitialComplete) onInterstitialComplete();
+  LoadInterstitialAds();
+}
+
+void AdsController::AppOpenClosed() { ShowBanner(); }
+
+void AdsController::BannerShown(AdNetwork network) {
+  if (network == AdNetwork::GAM) {
+    HideApplovinAndShowGAM();
+    isGAMBannerShowing = true;
+  } else {
+    isApplovinBannerShowing = true;
+  }
+}
+
+void AdsController::BannerHidden(AdNetwork network) {
+  (network == AdNetwork::GAM ? isGAMBannerShowing : isApplovinBannerShowing) = false;
+}

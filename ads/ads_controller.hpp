@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ads/ad_adapters.hpp"
+#include "ads/ad_events.hpp"
 #include "game/state/ad_services.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene_object.hpp"
@@ -14,8 +15,9 @@ enum class AdType { TestAds = 0, LiveAds = 1 };
 // The one surface through which the game asks for ads. It starts both networks, owns the
 // interstitial time gate, the loading overlay, the banner safe area and the no-internet panel,
 // picks the network for each ad, shows only rewarded videos while ads are removed, and saves
-// the progress when the app loses focus or quits.
-class AdsController : public platform::Behaviour, public AdsFacade {
+// the progress when the app loses focus or quits. The adapters report to it as their AdEvents;
+// only it writes the banner flags.
+class AdsController : public platform::Behaviour, public AdsFacade, public AdEvents {
  public:
   static platform::Ref<AdsController> Instance;
 
@@ -44,6 +46,18 @@ class AdsController : public platform::Behaviour, public AdsFacade {
   void HideApplovinAndShowGAM();
   void CheckInternetConnection();
 
+  // AdEvents: what the adapters report.
+  void RewardPaid() override;
+  void RewardedFailedToShow() override;
+  void RewardedClosed() override;
+  void InterstitialClosed() override;
+  void AppOpenClosed() override;
+  void BannerShown(AdNetwork network) override;
+  void BannerHidden(AdNetwork network) override;
+  bool AnyBannerShowing() const override { return isApplovinBannerShowing || isGAMBannerShowing; }
+  // The save record's flag; without a record nothing is removed.
+  bool AdsRemoved() const override;
+
   const platform::MethodTable* Methods() const override;
   void OnCreated() override;
   void OnFirstFrame() override;
@@ -57,4 +71,6 @@ class AdsController : public platform::Behaviour, public AdsFacade {
   platform::Routine LoadStaticAds();
   platform::Routine LoadRewarded();
   platform::Routine LoadBanner();
+  // After a rewarded video, paid or not: both full-screen formats are topped up.
+  void ReloadAfterVideo();
 };

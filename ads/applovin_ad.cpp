@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 
-#include "ads/adapter_support.hpp"
 #include "platform/core/world.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/prefs.hpp"
@@ -15,11 +14,6 @@ namespace {
 
 using platform::sdk::AdInfo;
 using platform::sdk::ErrorInfo;
-
-using adapter_support::AdsRemoved;
-using adapter_support::Facade;
-
-bool BannerShowing() { return Facade().isApplovinBannerShowing || Facade().isGAMBannerShowing; }
 
 // 2, 4, 8, ... seconds, at most 64.
 float RetryDelay(int attempt) { return std::exp2(static_cast<float>(std::min(6, attempt))); }
@@ -84,7 +78,7 @@ void ApplovinAd::InitializeBannerAds() {
       banner_handlers_subscribed_ = true;
       sdk.banner.loaded.Add(*this, [this](const std::string&, const AdInfo& info) {
         platform::Log::Info("Banner Ready");
-        if (!BannerShowing()) {
+        if (!events->AnyBannerShowing()) {
           isBannerLoaded = true;
           ShowBanner();
         }
@@ -92,7 +86,7 @@ void ApplovinAd::InitializeBannerAds() {
       });
       sdk.banner.loadFailed.Add(*this, [this](const std::string&, const ErrorInfo&) {
         platform::Invoke(*this, "ShowBanner", 2.0f);
-        Facade().isApplovinBannerShowing = false;
+        events->BannerHidden(AdNetwork::Applovin);
       });
       sdk.banner.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
       sdk.banner.revenuePaid.Add(*this, [](const std::string&, const AdInfo&) {});
@@ -106,10 +100,10 @@ void ApplovinAd::InitializeBannerAds() {
 
 void ApplovinAd::ShowBanner() {
   // The retry and the loaded handler come here too, not only the facade, which checks this first.
-  if (AdsRemoved()) return;
-  if (isBannerLoaded && !BannerShowing()) {
+  if (events->AdsRemoved()) return;
+  if (isBannerLoaded && !events->AnyBannerShowing()) {
     Sdk().ShowBanner(bannerAdUnitId);
-    Facade().isApplovinBannerShowing = true;
+    events->BannerShown(AdNetwork::Applovin);
     return;
   }
   if (!sdkInitialized) InitializeSdk();
@@ -119,31 +113,30 @@ void ApplovinAd::ShowBanner() {
 void ApplovinAd::HideBanner() {
   if (!isBannerLoaded) return;
   Sdk().HideBanner(bannerAdUnitId);
-  Facade().isApplovinBannerShowing = false;
+  events->BannerHidden(AdNetwork::Applovin);
 }
 
 // ---- Interstitial --------------------------------------------------------------------------
 
 void ApplovinAd::InitializeInterstitialAds() {
-  platform::sdk::MediationSdk::FullScreenEvents& events = Sdk().interstitial;
-  events.loaded.Add(*this, [this](const std::string& unit, const AdInfo& info) {
+  platform::sdk::MediationSdk::FullScreenEvents& sdk_events = Sdk().interstitial;
+  sdk_events.loaded.Add(*this, [this](const std::string& unit, const AdInfo& info) {
     platform::Log::Info("Interstitial Loaded  " + unit + "  " + info.ToString());
     interstialLoaded = true;
     interstitialRetryAttemp = 0;
   });
-  events.loadFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error) {
+  sdk_events.loadFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error) {
     platform::Log::Info("Interstitial failed  " + unit + "  " + error.ToString());
     ++interstitialRetryAttemp;
     platform::Invoke(*this, "LoadInterstitial", RetryDelay(interstitialRetryAttemp));
   });
-  events.displayed.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
+  sdk_events.displayed.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
     interstialLoaded = false;
-    if (Facade().onInterstitialComplete) Facade().onInterstitialComplete();
-    Facade().LoadInterstitialAds();
+    events->InterstitialClosed();
   });
-  events.displayFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error, const AdInfo&) {
+  sdk_events.displayFailed.Add(*this, [this](const std::string& unit, const ErrorInfo& error, const AdInfo&) {
     platform::Log::Info("Interstitial failed to display  " + unit + "  " + error.ToString());
     LoadInterstitial();
   });
@@ -173,29 +166,26 @@ void ApplovinAd::ShowInterstitialAd() {
 // ---- Rewarded ------------------------------------------------------------------------------
 
 void ApplovinAd::InitializeRewardedAds() {
-  platform::sdk::MediationSdk::FullScreenEvents& events = Sdk().rewarded;
-  events.loaded.Add(*this, [this](const std::string&, const AdInfo&) {
+  platform::sdk::MediationSdk::FullScreenEvents& sdk_events = Sdk().rewarded;
+  sdk_events.loaded.Add(*this, [this](const std::string&, const AdInfo&) {
     isVideoAdLoaded = true;
     retryAttempt = 0;
   });
-  events.loadFailed.Add(*this, [this](const std::string&, const ErrorInfo&) {
+  sdk_events.loadFailed.Add(*this, [this](const std::string&, const ErrorInfo&) {
     ++retryAttempt;
     platform::Invoke(*this, "LoadRewardedAd", RetryDelay(retryAttempt));
   });
   // The payout is here, as the video starts, however the player leaves it.
-  events.displayed.Add(*this, [](const std::string&, const AdInfo&) {
-    if (Facade().onRewardedVideoAdCompleted) Facade().onRewardedVideoAdCompleted();
-    Facade().LoadVideoAds();
-    Facade().LoadInterstitialAds();
-  });
-  events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.revenuePaid.Add(*this, [](const std::string&, const AdInfo&) {});
-  events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
+  sdk_events.displayed.Add(*this, [this](const std::string&, const AdInfo&) { events->RewardPaid(); });
+  sdk_events.clicked.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.revenuePaid.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.hidden.Add(*this, [this](const std::string&, const AdInfo&) {
     LoadRewardedAd();
-    Facade().LoadVideoAds();
+    events->RewardedClosed();
   });
-  events.displayFailed.Add(*this, [this](const std::string&, const ErrorInfo&, const AdInfo&) { LoadRewardedAd(); });
-  events.rewardReceived.Add(*this, [](const std::string&, const AdInfo&) {});
+  sdk_events.displayFailed.Add(*this,
+                               [this](const std::string&, const ErrorInfo&, const AdInfo&) { LoadRewardedAd(); });
+  sdk_events.rewardReceived.Add(*this, [](const std::string&, const AdInfo&) {});
   LoadRewardedAd();
 }
 
@@ -221,7 +211,7 @@ void ApplovinAd::ShowRewardedAd() {
 bool ApplovinAd::IsAppOpenLoaded() { return Sdk().IsAppOpenAdReady(appOpenAdUnitId); }
 
 void ApplovinAd::ShowAppOpen() {
-  if (AdsRemoved()) return;
+  if (events->AdsRemoved()) return;
   try {
     if (platform::Prefs::GetInt("Consent", 0) != 1) return;
     if (Sdk().IsAppOpenAdReady(appOpenAdUnitId)) {
@@ -235,6 +225,6 @@ void ApplovinAd::ShowAppOpen() {
 }
 
 void ApplovinAd::OnAppOpenDismissedEvent(const std::string&, const AdInfo&) {
-  Facade().ShowBanner();
+  events->AppOpenClosed();
   Sdk().LoadAppOpenAd(appOpenAdUnitId);
 }

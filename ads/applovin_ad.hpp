@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/ad_events.hpp"
+#include "ads/ad_units.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/scheduling/routine.hpp"
@@ -9,17 +11,13 @@
 
 // Drives the ad-mediation SDK: the game's only banners, and interstitials, rewarded videos and
 // app-open ads, with failed interstitial and rewarded loads retried after 2, 4, ... 64 s of game
-// time. Reports back to the facade: it pays a rewarded video as it starts showing, restarts the
-// interstitial time gate and brings the banner back after an app-open ad. Its operations are
-// virtual so that the facade's tests can stand in for it.
-class ApplovinAd : public platform::Behaviour {
+// time. Reports through `events`: a rewarded video pays as it starts showing, a closed
+// interstitial restarts the time gate and a closed app-open ad brings the banner back. Its
+// operations are virtual so that the facade's tests can stand in for it. The ad units
+// (ApplovinAdUnits) are per-object values; the template fills them from the ads settings.
+class ApplovinAd : public platform::Behaviour, public ApplovinAdUnits {
  public:
-  // Per-object values; the template fills them from the ads settings.
-  std::string applovinSdkKey;
-  std::string appOpenAdUnitId;
-  std::string bannerAdUnitId;
-  std::string interstitialAdUnitId;
-  std::string videoAdUnitId;
+  platform::Ref<AdEvents> events;  // the facade, handed over by the template
 
   bool sdkInitialized = false;
   bool isBannerLoaded = false;  // nothing clears it

@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "ads/adapter_support.hpp"
 #include "platform/core/world.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scheduling/waits.hpp"
@@ -14,9 +13,6 @@ using platform::Log;
 using platform::sdk::AdError;
 using platform::sdk::AdFormat;
 using platform::sdk::FullScreenAd;
-
-using adapter_support::AdsRemoved;
-using adapter_support::Facade;
 
 }  // namespace
 
@@ -145,8 +141,7 @@ void GAMAdController::LoadInterstitialAd() {
 }
 
 void GAMAdController::InterstitialClosed() {
-  if (Facade().onInterstitialComplete) Facade().onInterstitialComplete();
-  Facade().LoadInterstitialAds();
+  events->InterstitialClosed();
   Log::Info("Interstitial ad full screen content closed.");
 }
 
@@ -172,9 +167,9 @@ void GAMAdController::LoadRewardedAd() {
     ad.fullScreenFailed.Add(me, [&me](const AdError& failure) {
       // A video that never opened pays nothing; the reward slot waits for one that shows.
       me.ExecuteThread([self = platform::Ref<GAMAdController>(me), text = failure.ToString()] {
-        if (self.get() == nullptr) return;
-        Facade().LoadVideoAds();
-        Facade().LoadInterstitialAds();
+        GAMAdController* adapter = self.get();
+        if (adapter == nullptr) return;
+        adapter->events->RewardedFailedToShow();
         Log::Info("Rewarded ad failed to open full screen content with error : " + text);
       });
     });
@@ -183,9 +178,7 @@ void GAMAdController::LoadRewardedAd() {
 
 void GAMAdController::RewardedClosed() {
   Log::Info("Rewarded ad full screen content closed.");
-  if (Facade().onRewardedVideoAdCompleted) Facade().onRewardedVideoAdCompleted();
-  Facade().LoadVideoAds();
-  Facade().LoadInterstitialAds();
+  events->RewardPaid();
 }
 
 void GAMAdController::ShowRewardedAd() {
@@ -215,7 +208,7 @@ void GAMAdController::LoadAppOpenAd() {
 
 void GAMAdController::AppOpenClosed() {
   Log::Info("App open ad full screen content closed.");
-  Facade().ShowBanner();
+  events->AppOpenClosed();
   LoadAppOpenAd();
 }
 
@@ -234,7 +227,7 @@ void GAMAdController::DestroyAppOpenAd() { DestroyHeld(kAppOpen); }
 void GAMAdController::OnAppStateChanged(platform::sdk::AppState state) {
   Log::Info("App State changed to : " + std::string(platform::sdk::ToString(state)));
   // Held back by the no-ads flag like the facade's own app-open request.
-  if (state == platform::sdk::AppState::Foreground && !AdsRemoved()) ShowAppOpenAd();
+  if (state == platform::sdk::AppState::Foreground && !events->AdsRemoved()) ShowAppOpenAd();
 }
 
 // ---- Banner (nothing in the game asks this network for one) --------------------------------
@@ -243,7 +236,7 @@ void GAMAdController::CreateBannerView() {
   Log::Info("Creating banner view.");
   if (_bannerView) {
     DestroyBannerAd();
-    Facade().isGAMBannerShowing = false;
+    events->BannerHidden(AdNetwork::GAM);
   }
   _bannerView = Sdk().CreateBannerView(
       BannerId, platform::sdk::AdSize::AnchoredAdaptiveBannerPortrait(world().screen().width),
@@ -259,9 +252,10 @@ void GAMAdController::CreateBannerView() {
   });
   _bannerView->loadFailed.Add(*this, [this](const AdError& error) {
     ExecuteThread([self = platform::Ref<GAMAdController>(*this), text = error.ToString()] {
-      if (self.get() == nullptr) return;
+      GAMAdController* me = self.get();
+      if (me == nullptr) return;
       Log::Info("Banner view failed to load an ad with error : " + text);
-      Facade().isGAMBannerShowing = false;
+      me->events->BannerHidden(AdNetwork::GAM);
     });
   });
   Log::Info("Banner view created.");
@@ -279,24 +273,23 @@ void GAMAdController::ShowBannerAd() {
     LoadBannerAd();
     return;
   }
-  if (Facade().isGAMBannerShowing || Facade().isApplovinBannerShowing) return;
+  if (events->AnyBannerShowing()) return;
   Log::Info("Showing banner view.");
-  Facade().HideApplovinAndShowGAM();
-  Facade().isGAMBannerShowing = true;
+  events->BannerShown(AdNetwork::GAM);  // the facade takes the mediation banner down first
   _bannerView->Show();
 }
 
 void GAMAdController::HideBannerAd() {
   if (!_bannerView) return;
   Log::Info("Hiding banner view.");
-  Facade().isGAMBannerShowing = false;
+  events->BannerHidden(AdNetwork::GAM);
   _bannerView->Hide();
 }
 
 void GAMAdController::DestroyBannerAd() {
   if (!_bannerView) return;
   Log::Info("Destroying banner view.");
-  Facade().isGAMBannerShowing = false;
+  events->BannerHidden(AdNetwork::GAM);
   _bannerView->Destroy();
   _bannerView = nullptr;
 }

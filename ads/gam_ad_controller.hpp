@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_events.hpp"
+#include "ads/ad_units.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/device/clock.hpp"
@@ -14,19 +16,14 @@
 // videos and app-open ads. Load results are acted on as the SDK delivers them; the
 // initialisation result, banner events and full-screen closes and failures are posted once
 // more through the SDK's main-thread executor first. It pays a rewarded video when it closes.
-// Its operations are virtual so that the facade's tests can stand in for it.
-class GAMAdController : public platform::Behaviour {
+// It reports through `events`. Its operations are virtual so that the facade's tests can stand
+// in for it. The ad units (GAMAdUnits) are per-object values; the template fills them from the
+// ads settings.
+class GAMAdController : public platform::Behaviour, public GAMAdUnits {
  public:
   static constexpr std::int64_t TIMEOUT = 4 * 60 * 60;  // seconds an app-open ad is said to last
 
-  // Per-object values; the template fills them from the ads settings.
-  bool testAds = false;
-  std::string AppId;
-  std::string BannerId;
-  std::string InterstitialId;
-  std::string RewardedId;
-  std::string AppOpenId;
-  std::string NativeId;
+  platform::Ref<AdEvents> events;  // the facade, handed over by the template
 
   bool isSdkInitialized = false;
 

@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/course_geometry.hpp"
 #include "app/visit_screens.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/levels.hpp"
 #include "game/state/level_spawner.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -365,8 +366,8 @@ void AutoPlayer::Steer(platform::World& world, std::int64_t frame) {
 
   const float dt = world.time().deltaTime() > 0.0f ? world.time().deltaTime() : world.time().fixedDeltaTime();
   const Vec3 pos = ball->transform().position();
-  if (level != level_) {
-    level_ = level;
+  if (level != level_.get()) {
+    level_ = *level;
     segment_ = 0;
     seen_ball_ = false;
   }
@@ -379,57 +380,22 @@ void AutoPlayer::Steer(platform::World& world, std::int64_t frame) {
   // The centre line in the world moves only with the level.
   const platform::Mat4 pose = level->transform().localToWorldMatrix();
   std::vector<Vec3>& path = path_;
-  if (level != path_level_ || &local != path_source_ || pose != path_pose_) {
-    path_level_ = level;
-    path_source_ = &local;
+  if (level != path_level_.get() || index != path_index_ || pose != path_pose_) {
+    path_level_ = *level;
+    path_index_ = index;
     path_pose_ = pose;
     path.clear();
     for (const Vec3& p : local) path.push_back(math::TransformPoint(pose, p));
   }
 
-  // The nearest point of the centre line, searching forward from the segment in play.
-  float best = 1e30f;
-  std::size_t best_segment = segment_;
-  float best_t = 0.0f;
-  for (std::size_t i = segment_; i + 1 < path.size() && i < segment_ + 3; ++i) {
-    const Vec3 a = math::Flatten(path[i]), b = math::Flatten(path[i + 1]);
-    const Vec3 ab = b - a;
-    const float t = math::Clamp01(math::Dot(math::Flatten(pos) - a, ab) / std::max(math::Dot(ab, ab), 1e-6f));
-    const float d = math::Distance(a + ab * t, math::Flatten(pos));
-    if (d < best) {
-      best = d;
-      best_segment = i;
-      best_t = t;
-    }
-  }
-  segment_ = best_segment;
-  // Walk kLookAhead on from there; past the end the course goes straight on.
-  Vec3 target;
-  float left = kLookAhead;
-  std::size_t i = best_segment;
-  Vec3 from = math::Lerp(path[i], path[i + 1], best_t);
-  while (true) {
-    const Vec3 to = path[i + 1];
-    const float length = math::Distance(from, to);
-    if (left <= length || i + 2 >= path.size()) {
-      const Vec3 dir = math::Normalize(math::Flatten(to - path[i]));
-      target = left <= length ? from + math::Normalize(to - from) * left : to + dir * (left - length);
-      break;
-    }
-    left -= length;
-    from = to;
-    ++i;
-  }
+  // The nearest point of the centre line, searching forward from the segment in play, and the
+  // point kLookAhead on from there to head for; slower where the course bends ahead.
+  const course::PathPoint nearest = course::Nearest(path, segment_, pos);
+  segment_ = nearest.segment;
+  const Vec3 target = course::LookAhead(path, nearest, kLookAhead);
   Vec3 heading = math::Normalize(math::Flatten(target - pos));
   if (steerOff) heading = math::Normalize(math::Cross(math::kUp, heading));
-  // Slower where the course bends ahead.
-  float speed = kCruise;
-  if (best_segment + 2 < path.size()) {
-    const Vec3 now_dir = math::Normalize(math::Flatten(path[best_segment + 1] - path[best_segment]));
-    const Vec3 next_dir = math::Normalize(math::Flatten(path[best_segment + 2] - path[best_segment + 1]));
-    speed *= 0.6f + 0.4f * std::max(0.0f, math::Dot(now_dir, next_dir));
-  }
-  const Vec3 wanted = heading * speed;
+  const Vec3 wanted = heading * course::BendSpeed(path, nearest.segment, kCruise);
   const Vec3 push = math::Flatten(wanted - velocity);
 
   // The push, as the player sees it: right and up on the screen are the camera's right and

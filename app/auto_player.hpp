@@ -71,10 +71,11 @@ class AutoPlayer {
   // Per button: the game time of its last tap and the time it came into view, while it shows.
   std::vector<std::optional<double>> last_tap_;
   std::vector<std::optional<double>> seen_;
-  // The course's centre line in the world, for the level, path and level pose it was made from.
+  // The course's centre line in the world, for the level, level index and level pose it was
+  // made from.
   std::vector<platform::Vec3> path_;
-  const void* path_level_ = nullptr;
-  const void* path_source_ = nullptr;
+  platform::Ref<platform::SceneObject> path_level_;
+  int path_index_ = -1;
   platform::Mat4 path_pose_{0.0f};
   // The level label as last read, and the index it gave.
   std::string label_text_;
@@ -85,7 +86,7 @@ class AutoPlayer {
   platform::Vec3 last_ball_{0.0f};
   bool seen_ball_ = false;
   std::size_t segment_ = 0;
-  const void* level_ = nullptr;  // the level instance being steered through
+  platform::Ref<platform::SceneObject> level_;  // the level instance being steered through
   bool complete_shown_ = false;
   int levels_finished_ = 0;
   int jitter_ = 0;

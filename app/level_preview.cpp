@@ -8,7 +8,7 @@
 
 #include "content/content.hpp"
 #include "content/levels.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/gl/gl_backend.hpp"
 #include "platform/render/gl/gl_window.hpp"

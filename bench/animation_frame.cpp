@@ -1,7 +1,8 @@
 // Frame cost of 1,000 animators, each playing a two-state controller (A and B hand over at the
 // end of each clip) whose clips drive three curves of the object's local position. The baseline
 // is a plain loop that keeps the same clock and state per object, evaluates the same curves and
-// writes the same transforms.
+// writes the same transforms. It does not resolve curve targets by path, blend or cross-fade,
+// read parameters or transitions, fire clip events or skip animators that are not live.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,5 +1,7 @@
 // Per-frame cost of the world's run-point dispatch against a plain loop of virtual calls that
-// makes the same calls (OnPhysicsStep, OnFrame, OnLateFrame) on the same objects.
+// makes the same calls (OnPhysicsStep, OnFrame, OnLateFrame) on the same objects. The loop does
+// not keep the game-time clock, check which behaviours are live, run first frames, time the
+// stages or call the services' hooks: those are what the world adds.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,5 +1,7 @@
 // One minute of game time of a real course with the automatic player steering, headless, against
-// the same minute of a bare world: what the game scene adds to the engine's own frame.
+// the same minute of a bare world: what the game scene adds to the engine's own frame. The bare
+// world only keeps its clock and runs the empty frame: no objects, physics, UI, sound, drawing
+// or player.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

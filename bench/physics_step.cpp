@@ -2,11 +2,23 @@
 // on the same bodies in the same run: 500 dynamic spheres dropped onto a floor that carries 100
 // trigger volumes. Each cycle rebuilds the scene (untimed) and runs 250 steps, so the average
 // covers falling, contact-heavy landing and resting.
+//
+// The raw side does what the platform does inside Bullet and after each step: trigger pairs are
+// kept out of the narrowphase by the same near callback; after the step it walks the contact
+// manifolds for touching pairs, tests each broadphase pair with a trigger side on the shapes
+// (sphere against box, exactly), and sorts the pairs and compares them with the last step's to
+// find the ones that began and ended. It does not do the platform's own share: pushing
+// transforms in and writing poses back to scene objects, its collider and body records, the
+// collision details (contact points, impulses) handed to behaviours, and the frame around the
+// step. So the ratio is the platform's own cost. The ray casts compare the closest-hit query
+// with Bullet's; the platform's also filters by layer and fills its hit record.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "alloc_counter.hpp"
@@ -85,6 +97,29 @@ struct PlatformScene {
   }
 };
 
+bool IsTrigger(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// As the platform does: trigger pairs never reach the narrowphase.
+void SkipTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (IsTrigger(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+      IsTrigger(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+    return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The sphere's centre against the box's nearest point, as the platform tests a sphere.
+bool SphereTouchesBox(const btCollisionObject& sphere, const btCollisionObject& box) {
+  const btVector3 centre = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+  const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+  btVector3 closest = centre;
+  closest.setMax(-half);
+  closest.setMin(half);
+  const float radius = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
+  return (centre - closest).length2() < radius * radius;
+}
+
 // The same objects as the platform makes them: own shapes, static colliders and triggers as
 // sleeping collision objects, friction 0.6, sleep thresholds 0.1.
 struct RawScene {
@@ -96,6 +131,9 @@ struct RawScene {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  // The pairs touching after the last step and the ones found now, and how many began or ended.
+  std::vector<std::pair<const void*, const void*>> active, current;
+  long long began = 0, ended = 0;
 
   void AddStatic(btVector3 p, btVector3 half, bool trigger) {
     shapes.push_back(std::make_unique<btBoxShape>(half));
@@ -111,6 +149,7 @@ struct RawScene {
   }
 
   RawScene() {
+    dispatcher.setNearCallback(&SkipTriggers);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -9.81f, 0));
     AddStatic(btVector3(0, -0.5f, 0), btVector3(30, 0.5f, 30), false);
@@ -132,6 +171,45 @@ struct RawScene {
   ~RawScene() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& o : statics) world.removeCollisionObject(o.get());
+  }
+
+  static std::pair<const void*, const void*> Key(const void* a, const void* b) {
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  }
+
+  void Step() {
+    world.stepSimulation(kDt, 0);
+    current.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() > 0) current.push_back(Key(m->getBody0(), m->getBody1()));
+    }
+    btOverlappingPairCache* cache = world.getPairCache();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (IsTrigger(a) == IsTrigger(b)) continue;  // the floor never meets a trigger: both are static
+      const btCollisionObject& trigger = IsTrigger(a) ? *a : *b;
+      const btCollisionObject& sphere = IsTrigger(a) ? *b : *a;
+      if (SphereTouchesBox(sphere, trigger)) current.push_back(Key(a, b));
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+    std::size_t i = 0, j = 0;
+    while (i < current.size() || j < active.size()) {
+      if (j == active.size() || (i < current.size() && current[i] < active[j])) {
+        ++began;
+        ++i;
+      } else if (i == current.size() || active[j] < current[i]) {
+        ++ended;
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    active.swap(current);
   }
 };
 
@@ -170,7 +248,7 @@ void BM_StepPlatform(benchmark::State& state) {
   RunCycles<PlatformScene>(state, [](PlatformScene& s) { s.world.Step(kDt); });
 }
 void BM_StepRawBullet(benchmark::State& state) {
-  RunCycles<RawScene>(state, [](RawScene& s) { s.world.stepSimulation(kDt, 0); });
+  RunCycles<RawScene>(state, [](RawScene& s) { s.Step(); });
 }
 
 void BM_RaycastPlatform(benchmark::State& state) {

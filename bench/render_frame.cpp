@@ -1,14 +1,16 @@
 // Preparing and submitting one frame's draws: 2,000 renderers (boxes and spheres over 20
 // materials, all in view, lit by a shadowing sun) plus a full UI canvas, through the renderer into the null backend
 // (so the time is the CPU side alone), against a plain loop that issues one draw per renderer
-// and per UI element in the same run.
+// and per UI element in the same run. The loop reads each renderer's world matrix, mesh and
+// material and each element's corners; it does not cull, sort, batch, draw shadows, lay out text
+// or build the command list.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "alloc_counter.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"

@@ -1,5 +1,6 @@
 // Saving and loading a progress record whose three item lists hold 100 entries each, and the
-// share of that time spent hashing. Compared with the JSON library alone writing the same text.
+// share of that time spent hashing. Compared with the JSON library alone writing and parsing the
+// same text: the library side does no file access, hashing, validation or copying into the record.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,9 @@
 // Frame cost of the scheduler and the tweens with 10,000 pending delayed calls, 10,000 suspended
 // routines and 1,000 running tweens, of which `due` calls and `due` routines come due every
 // frame. The baseline does the same work with no engine: a binary heap of std::function calls,
-// a binary heap of bare coroutine handles, and a raw loop over the same tweens' ease math.
+// a binary heap of bare coroutine handles, and a raw loop over the same tweens' ease math. It
+// does not check the owners' live state, cancel anything, keep game and real time apart or
+// release finished tweens.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

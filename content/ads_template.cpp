@@ -30,6 +30,8 @@ void Build(platform::SceneObject& root) {
   settings.ApplyTo(gam);
   ads.applovinAd = applovin;
   ads.gamAds = gam;
+  applovin.events = static_cast<AdEvents*>(&ads);
+  gam.events = static_cast<AdEvents*>(&ads);
   root.AddComponent<FirebaseAnalytic>();
   root.AddComponent<InGameReviewSystem>();
 

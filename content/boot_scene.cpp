@@ -4,7 +4,7 @@
 #include "content/ui_kit.hpp"
 #include "game/boot/consent_manager.hpp"
 #include "game/boot/quality_setting_adjuster.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 
 namespace content {

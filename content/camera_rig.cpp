@@ -10,7 +10,7 @@
 #include "game/camera/quor_cam.hpp"
 #include "game/camera/quor_camera.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/physics/rigidbody.hpp"

@@ -19,6 +19,10 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Transform;
 using platform::Vec2;
+using palette::kGold;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kRed;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/camera/camera_animation.hpp"
 #include "game/level/event_triggere.hpp"
 #include "game/ui/ui_controller.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 
 namespace content {

@@ -12,7 +12,7 @@
 #include "game/economy/collecting_coin.hpp"
 #include "game/economy/key_bar.hpp"
 #include "game/economy/magnet_bar.hpp"
-#include "game/state/game_manager.hpp"
+#include "game/state/launch_control.hpp"
 #include "game/ui/screen_fader.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -27,21 +27,13 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Transform;
 using platform::Vec2;
+using palette::kBlue;
+using palette::kGold;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kRed;
 
 namespace {
-
-// The launch control lives beside the menu, not in it: a restart hides the menu and the player
-// must still be able to launch. It shows at each new level and hides once the ball is launched.
-class LaunchControl : public platform::Behaviour {
- public:
-  void OnFirstFrame() override {
-    GameManager& hub = GameManager::Instance();
-    hub.RefreshStart.Add(*this, &LaunchControl::Show);
-    hub.OnGameStart.Add(*this, &LaunchControl::Hide);
-  }
-  void Show() { gameObject().SetActive(true); }
-  void Hide() { gameObject().SetActive(false); }
-};
 
 SceneObject& Layer(Transform& parent, const char* name) {
   SceneObject& o = platform::CreateUiObject(parent, name);
@@ -72,14 +64,6 @@ std::vector<platform::Ref<SceneObject>> KeyRow(Transform& parent, Vec2 at) {
 }
 
 }  // namespace
-
-SceneObject& CardPanel(Transform& canvas, const char* name, const char* title, Vec2 cardSize, SceneObject*& panel) {
-  panel = &Panel(canvas, name, kDim);
-  SceneObject& card = Icon(panel->transform(), "Card", kCard, Vec2(0), cardSize);
-  Label(card.transform(), "Title", title, 84, Vec2(0, cardSize.y * 0.5f - 110), Vec2(cardSize.x - 60, 120));
-  panel->SetActive(false);
-  return card;
-}
 
 void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
   SceneObject& menu = Layer(canvas, "MenuPanel");
@@ -281,8 +265,8 @@ UIController& BuildScreens(platform::World& world, SceneObject& ball) {
   screens::Menu(root, ui, ball);
   SceneObject& launch = WireButton(root, "PlayButton", "PLAY", Vec2(0, -560), Vec2(560, 180),
                                    *ball.GetComponent<Ball>(), "MoveBallInStart");
-  launch.GetComponent<platform::Image>()->color = screens::kGreen;
-  launch.AddComponent<screens::LaunchControl>();
+  launch.GetComponent<platform::Image>()->color = palette::kGreen;
+  launch.AddComponent<LaunchControl>();
   screens::PlayDisplay(root, ui);
   // The level label sits above both the menu and the play display: it shows on either.
   SceneObject& pill = Icon(root, "LevelPill", Color{0.1f, 0.14f, 0.3f, 0.75f}, Vec2(0), Vec2(400, 96));

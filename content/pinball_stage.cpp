@@ -21,7 +21,7 @@
 #include "platform/animation/controller.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/wired_event.hpp"
 #include "platform/physics/collider.hpp"

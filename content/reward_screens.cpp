@@ -8,6 +8,7 @@
 #include "game/economy/daily_reward.hpp"
 #include "game/economy/key_bar.hpp"
 #include "game/economy/lucky_wheel.hpp"
+#include "game/economy/wheel_pointer.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/clip.hpp"
 #include "platform/animation/controller.hpp"
@@ -23,6 +24,10 @@ using platform::Color;
 using platform::SceneObject;
 using platform::Transform;
 using platform::Vec2;
+using palette::kGold;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kRed;
 
 namespace {
 
@@ -55,20 +60,6 @@ constexpr Slot kDays[] = {
     {RewardType::Coins, 100, "100"}, {RewardType::Magnet, 0, "Magnet"}, {RewardType::Coins, 200, "200"},
     {RewardType::Key, 0, "Key"},     {RewardType::Coins, 300, "300"},   {RewardType::Ball, 3, "Ball"},
     {RewardType::Coins, 500, "500"},
-};
-
-// Keeps the wheel's pointer dot on the needle's heading: UI elements draw unrotated, so the dot
-// follows the needle's angle instead of turning with it.
-class WheelPointer : public platform::Behaviour {
- public:
-  platform::Ref<Transform> needle;
-  platform::Ref<platform::UiRect> dot;
-  float radius = 200.0f;
-
-  void OnLateFrame() override {
-    const float a = glm::radians(needle->eulerAngles().z);
-    dot->SetAnchoredPosition(Vec2(-std::sin(a), std::cos(a)) * radius);
-  }
 };
 
 std::shared_ptr<const platform::AnimatorController> ChestOpening() {

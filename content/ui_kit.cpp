@@ -111,4 +111,13 @@ void Pin(platform::SceneObject& element, Vec2 anchor, Vec2 offset) {
   rect->SetAnchoredPosition(offset);
 }
 
+platform::SceneObject& CardPanel(platform::Transform& canvas, const char* name, const char* title, Vec2 cardSize,
+                                 platform::SceneObject*& panel) {
+  panel = &Panel(canvas, name, palette::kDim);
+  platform::SceneObject& card = Icon(panel->transform(), "Card", palette::kCard, Vec2(0), cardSize);
+  Label(card.transform(), "Title", title, 84, Vec2(0, cardSize.y * 0.5f - 110), Vec2(cardSize.x - 60, 120));
+  panel->SetActive(false);
+  return card;
+}
+
 }  // namespace content

@@ -40,4 +40,19 @@ platform::Slider& WireSlider(platform::Transform& parent, std::string name, plat
 // pixels from that point.
 void Pin(platform::SceneObject& element, platform::Vec2 anchor, platform::Vec2 offset);
 
+// A dimmed full-screen panel, hidden, with a titled card in its middle; returns the card.
+platform::SceneObject& CardPanel(platform::Transform& canvas, const char* name, const char* title,
+                                 platform::Vec2 cardSize, platform::SceneObject*& panel);
+
+// The colours the game's panels share.
+namespace palette {
+inline constexpr platform::Color kDim{0.03f, 0.04f, 0.1f, 0.72f};
+inline constexpr platform::Color kCard{0.16f, 0.2f, 0.36f, 0.97f};
+inline constexpr platform::Color kGreen{0.28f, 0.78f, 0.38f, 1};
+inline constexpr platform::Color kBlue{0.25f, 0.55f, 0.95f, 1};
+inline constexpr platform::Color kRed{0.93f, 0.3f, 0.3f, 1};
+inline constexpr platform::Color kGold{1.0f, 0.8f, 0.2f, 1};
+inline constexpr platform::Color kGrey{0.45f, 0.48f, 0.55f, 1};
+}  // namespace palette
+
 }  // namespace content

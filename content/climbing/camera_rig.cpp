@@ -8,7 +8,7 @@
 #include "content/climbing/climbing.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
 #include "platform/camera_rig/input_axis_provider.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/resources.hpp"
 
 namespace content::climbing {

@@ -4,7 +4,7 @@
 #include "climbing/grab_points.hpp"
 #include "content/climbing/grab_graph.hpp"
 #include "content/scene_parts.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 

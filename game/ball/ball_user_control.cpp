@@ -2,7 +2,7 @@
 
 #include "game/ball/ball.hpp"
 #include "game/ball/basic_swipe.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/camera/camera_movement.hpp"
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 

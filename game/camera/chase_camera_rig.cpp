@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/ball/player_ball.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/ball/basic_swipe.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"

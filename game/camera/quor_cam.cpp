@@ -1,7 +1,7 @@
 #include "game/camera/quor_cam.hpp"
 
 #include "game/ball/player_ball.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"

@@ -2,7 +2,7 @@
 
 #include "game/ball/basic_swipe.hpp"
 #include "game/ball/player_ball.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"

@@ -1,6 +1,6 @@
 #include "game/ui/screen_take_over.hpp"
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/transform.hpp"
 
 void ScreenTakeOver::OnEnabled() {

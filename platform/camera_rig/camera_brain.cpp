@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 
 namespace platform {
 

@@ -27,6 +27,7 @@ class World;
 // Where each engine service runs within a frame hook (lower first).
 namespace service_order {
 inline constexpr int kInput = 50;
+inline constexpr int kInputActions = 51;  // reads the devices the input service sampled just before
 inline constexpr int kScheduler = 100;  // routines, delayed calls, tasks, posted actions
 inline constexpr int kTweens = 200;
 inline constexpr int kPhysics = 300;  // after routines that wait for the physics step

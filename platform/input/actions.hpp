@@ -305,6 +305,7 @@ class InputActionAsset {
   friend class InputActionMap;
   friend class InputActionSystem;
 
+  struct Reader;  // the description's map, action and binding readers (action_grammar.cpp)
   void Parse(std::string_view json);
   bool Live(std::size_t binding, InputDevice device) const;
   const Input* input() const;
@@ -325,7 +326,7 @@ class InputActionSystem final : public WorldService {
  public:
   explicit InputActionSystem(World& world);
   ~InputActionSystem() override;
-  int order() const override { return service_order::kInput + 1; }
+  int order() const override { return service_order::kInputActions; }
   void SampleInput() override;
   const Input& input() const { return input_; }
 

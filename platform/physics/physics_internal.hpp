@@ -59,6 +59,11 @@ struct ObjInfo {
   bool body_object = false;       // the body's own btRigidBody
 };
 
+inline const ObjInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjInfo*>(o->getUserPointer()); }
+inline const ObjInfo* InfoOf(const btBroadphaseProxy* p) {
+  return InfoOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
 struct ColliderRec {
   Collider* collider = nullptr;
   std::uint32_t serial = 0;  // copies of the collider's, read per contact every step
@@ -83,6 +88,9 @@ struct ColliderRec {
 
 // Whether the two colliders' volumes overlap at the given frames (touching is not overlapping).
 bool ShapesOverlap(const ColliderRec& a, const btTransform& fa, const ColliderRec& b, const btTransform& fb);
+
+// Triggers only ever own their collision object.
+inline bool IsTrigger(const ObjInfo* i) { return i != nullptr && i->single != nullptr && i->single->trigger; }
 
 struct BodyRec {
   Rigidbody* rb = nullptr;

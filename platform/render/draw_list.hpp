@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/math/color.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/gizmos.hpp"

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/small_sort.hpp"
 #include "platform/render/debug_view.hpp"
 #include "platform/render/light.hpp"

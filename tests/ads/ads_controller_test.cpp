@@ -35,7 +35,7 @@ struct FakeApplovin : ApplovinAd {
   void InitializeBannerAds() override { Note("InitializeBannerAds"); }
   void HideBanner() override {
     Note("HideBanner");
-    AdsController::Instance->isApplovinBannerShowing = false;
+    events->BannerHidden(AdNetwork::Applovin);
   }
   bool IsInterstitialLoaded() override { return interstitial; }
   void ShowInterstitialAd() override {
@@ -47,7 +47,7 @@ struct FakeApplovin : ApplovinAd {
   void ShowRewardedAd() override {
     Note("ShowRewarded");
     if (throw_on_show) throw std::runtime_error("sdk broke");
-    if (AdsController::Instance->onRewardedVideoAdCompleted) AdsController::Instance->onRewardedVideoAdCompleted();
+    if (AdsFacade::Instance->onRewardedVideoAdCompleted) AdsFacade::Instance->onRewardedVideoAdCompleted();
   }
   void LoadRewardedAd() override { Note("LoadRewarded"); }
   bool IsAppOpenLoaded() override { return app_open; }
@@ -66,14 +66,14 @@ struct FakeGam : GAMAdController {
   bool IsRewardedLoaded() override { return rewarded; }
   void ShowRewardedAd() override {
     Note("ShowRewarded");
-    if (AdsController::Instance->onRewardedVideoAdCompleted) AdsController::Instance->onRewardedVideoAdCompleted();
+    if (AdsFacade::Instance->onRewardedVideoAdCompleted) AdsFacade::Instance->onRewardedVideoAdCompleted();
   }
   void LoadRewardedAd() override { Note("LoadRewarded"); }
   bool IsAppOpenLoaded() override { return app_open; }
   void ShowAppOpenAd() override { Note("ShowAppOpen"); }
   void HideBannerAd() override {
     Note("HideBannerAd");
-    AdsController::Instance->isGAMBannerShowing = false;
+    events->BannerHidden(AdNetwork::GAM);
   }
 };
 
@@ -89,6 +89,7 @@ class AdsControllerTest : public ::testing::Test {
     applovin->calls = gam->calls = &calls;
     ads->applovinAd = *applovin;
     ads->gamAds = *gam;
+    applovin->events = gam->events = static_cast<AdEvents*>(ads);
     AddFacadeScreens(world, root, *ads);
   }
   bool Overlay() const { return ads->adLoadingImage->activeSelf(); }
@@ -363,6 +364,68 @@ TEST_F(AdsControllerTest, ASecondFacadeNeitherRegistersNorPersists) {
   AdsController& second = world.CreateObject("Second").AddComponent<AdsController>();
   EXPECT_EQ(AdsController::Instance.get(), ads);
   EXPECT_FALSE(second.gameObject().persistent());
+}
+
+}  // namespace
+
+namespace {
+
+// What each adapter report makes the facade do, a second later (both top-ups have run).
+TEST_F(AdsControllerTest, EachAdapterReportRunsItsFanOutOnce) {
+  struct Case {
+    const char* name;
+    void (AdsController::*report)();
+    int paid, completed;
+    bool gateRestarted;
+    bool bannerAsked;  // ShowBanner ran: the safe area is up
+    Calls calls;
+  };
+  const Calls both_top_ups{"gam.LoadRewarded", "gam.LoadInterstitial", "applovin.LoadRewarded",
+                           "applovin.LoadInterstitial"};
+  const Case cases[] = {
+      {"reward paid", &AdsController::RewardPaid, 1, 0, true, false, both_top_ups},
+      {"rewarded failed to show", &AdsController::RewardedFailedToShow, 0, 0, true, false, both_top_ups},
+      {"rewarded closed", &AdsController::RewardedClosed, 0, 0, false, false,
+       {"gam.LoadRewarded", "applovin.LoadRewarded"}},
+      {"interstitial closed", &AdsController::InterstitialClosed, 0, 1, true, false,
+       {"gam.LoadInterstitial", "applovin.LoadInterstitial"}},
+      {"app-open closed", &AdsController::AppOpenClosed, 0, 0, false, true, {}},
+  };
+  Settle();
+  for (const Case& c : cases) {
+    int paid = 0, completed = 0;
+    ads->onRewardedVideoAdCompleted = [&] { ++paid; };
+    ads->onInterstitialComplete = [&] { ++completed; };
+    ads->adTimeCounter = 30.0f;
+    ads->bannerSafeArea->SetActive(false);
+    (ads->*c.report)();
+    world.StepFor(1.0f);
+    EXPECT_EQ(paid, c.paid) << c.name;
+    EXPECT_EQ(completed, c.completed) << c.name;
+    EXPECT_EQ(ads->adTimeCounter < 1.1f, c.gateRestarted) << c.name;
+    EXPECT_EQ(ads->bannerSafeArea->activeSelf(), c.bannerAsked) << c.name;
+    EXPECT_EQ(Take(), c.calls) << c.name;
+  }
+}
+
+TEST_F(AdsControllerTest, BannerReportsSetOnlyTheirNetworksFlagAndTheSecondNetworksTakesTheSlot) {
+  ads->BannerShown(AdNetwork::Applovin);
+  EXPECT_TRUE(ads->isApplovinBannerShowing);
+  EXPECT_TRUE(ads->AnyBannerShowing());
+  ads->BannerShown(AdNetwork::GAM);  // the mediation banner is hidden first
+  EXPECT_EQ(Take(), (Calls{"applovin.HideBanner"}));
+  EXPECT_FALSE(ads->isApplovinBannerShowing);
+  EXPECT_TRUE(ads->isGAMBannerShowing);
+  ads->BannerHidden(AdNetwork::GAM);
+  EXPECT_FALSE(ads->AnyBannerShowing());
+}
+
+TEST_F(AdsControllerTest, AdsCountAsRemovedOnlyWhenTheSaveRecordSaysSo) {
+  EXPECT_FALSE(ads->AdsRemoved());
+  SaveData::Instance->removeAds = true;
+  EXPECT_TRUE(ads->AdsRemoved());
+  SaveData::Instance = nullptr;  // no record: nothing is removed
+  EXPECT_FALSE(ads->AdsRemoved());
 }
 
 }  // namespace

@@ -11,9 +11,15 @@ namespace {
 using platform::LogCapture;
 using platform::LogLevel;
 
-class ApplovinAdTest : public AdNetworksTest {
+class ApplovinAdTest : public AdapterTest {
  protected:
   ApplovinAdTest() { MediationOnly(); }
+
+  // The start-up routine, as the facade begins it, until every format has loaded.
+  void Start() {
+    applovin->InitializeAndLoadApplovin();
+    world.StepFor(3.0f);
+  }
 };
 
 TEST_F(ApplovinAdTest, InitialisationTellsTheSdkThePlayersRealConsent) {
@@ -35,7 +41,8 @@ TEST_F(ApplovinAdTest, InitialisationTellsTheSdkThePlayersRealConsent) {
 TEST_F(ApplovinAdTest, EarlyShowRequestsSubscribeOnceSoAnAppOpenCloseBringsOneBannerAndOneLoad) {
   platform::Prefs::SetInt("Consent", 1);
   med().SetInitDelay(5.0f);
-  world.StepFor(3.9f);  // the start-up routine has asked the SDK to initialise
+  applovin->InitializeAndLoadApplovin();  // the start-up routine asks the SDK to initialise
+  world.Step(0.02f);
   for (int i = 0; i < 3; ++i) {
     applovin->ShowBanner();
     applovin->ShowInterstitialAd();
@@ -47,21 +54,23 @@ TEST_F(ApplovinAdTest, EarlyShowRequestsSubscribeOnceSoAnAppOpenCloseBringsOneBa
   EXPECT_EQ(med().appOpen.hidden.size(), 1u);
   ASSERT_TRUE(applovin->IsAppOpenLoaded());
 
+  EXPECT_TRUE(events->applovinBanner);  // the early banner request showed it once loaded
+
   const int loads = med().script().loads(Format::AppOpen);
-  ads->ShowAppOpenAd();
+  applovin->ShowAppOpen();
   world.Step(0.02f);
   ASSERT_TRUE(screen().fullScreenShowing());
-  EXPECT_FALSE(med().bannerShowing());  // hidden for the app-open ad
+  events->Take();
   screen().Close();
-  EXPECT_TRUE(med().bannerShowing());
-  EXPECT_TRUE(ads->isApplovinBannerShowing);
+  EXPECT_EQ(events->Take(), Reports{"AppOpenClosed"});  // one handler, one report
   EXPECT_EQ(med().script().loads(Format::AppOpen), loads + 1);
 }
 
 TEST_F(ApplovinAdTest, FailedInterstitialLoadsBackOffAndASuccessResetsTheDelay) {
   med().script().QueueLoads(Format::Interstitial,
                             {Load::Failed(), Load::Failed(), Load::Failed(), Load::Loaded(), Load::Failed()});
-  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 4.82f, 0.03f);  // the start-up's load
+  applovin->InitializeAndLoadApplovin();
+  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 1.02f, 0.03f);  // the start-up's load
   EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 2.0f, 0.03f);
   world.time().SetTimeScale(0.0f);  // the delays are game time: a pause holds the retry
   world.StepFor(10.0f);
@@ -74,63 +83,57 @@ TEST_F(ApplovinAdTest, FailedInterstitialLoadsBackOffAndASuccessResetsTheDelay) 
 
   applovin->ShowInterstitialAd();
   world.Step(0.02f);
-  screen().Close();  // the facade tops up a second later; that load fails and waits 2 s again
-  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 1.0f, 0.03f);
+  screen().Close();
+  EXPECT_EQ(events->Count("InterstitialClosed"), 1);
+  applovin->LoadInterstitial();  // the facade's top-up: it fails and waits 2 s again
   EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Interstitial), 2.0f, 0.03f);
 }
 
 TEST_F(ApplovinAdTest, FailedRewardedLoadsWait64SecondsFromTheSixthFailureOn) {
   med().script().SetDefaultLoad(Format::Rewarded, Load::Failed());
-  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Rewarded), 5.82f, 0.03f);  // the start-up's load
+  applovin->InitializeAndLoadApplovin();
+  EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Rewarded), 2.02f, 0.03f);  // the start-up's load
   for (float delay : {2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 64.0f, 64.0f, 64.0f})
     EXPECT_NEAR(SecondsUntilNextLoad(med().script(), Format::Rewarded), delay, 0.03f);
   EXPECT_EQ(applovin->retryAttempt, 9);
 }
 
 TEST_F(ApplovinAdTest, ARewardedVideoPaysAsItStartsShowingAndNeverWhenItFailsToDisplay) {
-  Boot();
+  Start();
   ASSERT_TRUE(applovin->IsVideoLoaded());
-  int paid = 0;
-  ads->onRewardedVideoAdCompleted = [&] { ++paid; };
   med().script().QueueShows(Format::Rewarded, {Show::FailsToOpen()});
   int loads = med().script().loads(Format::Rewarded);
-  ads->ShowRewardedAd();
+  applovin->ShowRewardedAd();
   world.Step(0.02f);
-  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(events->Take(), Reports{});
   EXPECT_EQ(med().script().loads(Format::Rewarded), loads + 1);  // the next one is asked for
   world.Step(0.02f);
   ASSERT_TRUE(applovin->IsVideoLoaded());
 
-  ads->adTimeCounter = 30.0f;
-  ads->ShowRewardedAd();
-  EXPECT_EQ(paid, 0);  // the display event comes on the next frame
+  applovin->ShowRewardedAd();
+  EXPECT_EQ(events->Count("RewardPaid"), 0);  // the display event comes on the next frame
   world.Step(0.02f);
-  EXPECT_EQ(paid, 1);
-  EXPECT_LT(ads->adTimeCounter, 0.05f);  // the time gate restarted
+  EXPECT_EQ(events->Take(), Reports{"RewardPaid"});
   EXPECT_TRUE(applovin->IsVideoLoaded());  // stays true while the shown video plays
   med().PayRevenue(Format::Rewarded);
   med().ClickAd(Format::Rewarded);
   world.StepFor(platform::sdk::TestAdScreen::kRewardedCountdown);  // the SDK's own reward pays nothing
-  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(events->Take(), Reports{});
   loads = med().script().loads(Format::Rewarded);
   screen().Close();  // still paid once, never again
   world.StepFor(2.0f);
-  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(events->Take(), Reports{"RewardedClosed"});
   EXPECT_GE(med().script().loads(Format::Rewarded), loads + 1);
 }
 
-TEST_F(ApplovinAdTest, AClosedInterstitialRestartsTheGateAndADisplayFailureOnlyReloads) {
-  Boot();
-  int completed = 0;
-  ads->onInterstitialComplete = [&] { ++completed; };
+TEST_F(ApplovinAdTest, AClosedInterstitialIsReportedAndADisplayFailureOnlyReloads) {
+  Start();
   med().script().QueueShows(Format::Interstitial, {Show::FailsToOpen(7, "broken")});
-  ads->adTimeCounter = 30.0f;
   LogCapture log;
   applovin->ShowInterstitialAd();
   world.Step(0.02f);
   EXPECT_EQ(log.Texts(LogLevel::Info).back().rfind("Interstitial failed to display  m-inter  ", 0), 0u);
-  EXPECT_GT(ads->adTimeCounter, 30.0f);
-  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(events->Take(), Reports{});
   world.Step(0.02f);
   ASSERT_TRUE(applovin->IsInterstitialLoaded());  // reloaded
 
@@ -138,13 +141,12 @@ TEST_F(ApplovinAdTest, AClosedInterstitialRestartsTheGateAndADisplayFailureOnlyR
   world.Step(0.02f);
   screen().Close();
   EXPECT_FALSE(applovin->IsInterstitialLoaded());
-  EXPECT_EQ(completed, 1);
-  EXPECT_EQ(ads->adTimeCounter, 0.0f);
+  EXPECT_EQ(events->Take(), Reports{"InterstitialClosed"});
 }
 
 TEST_F(ApplovinAdTest, BannerRetriesAndLoadsShowNothingWhileAdsAreRemoved) {
-  Boot();
-  SaveData::Instance->removeAds = true;
+  Start();
+  events->adsRemoved = true;
   med().script().QueueLoads(Format::Banner, {Load::Failed()});
   applovin->InitializeBannerAds();
   world.StepFor(3.0f);  // failed, and the retry 2 s later finds ads removed
@@ -153,14 +155,14 @@ TEST_F(ApplovinAdTest, BannerRetriesAndLoadsShowNothingWhileAdsAreRemoved) {
   world.Step(0.02f);  // loaded: kept, not shown
   EXPECT_TRUE(applovin->isBannerLoaded);
   EXPECT_FALSE(med().bannerShowing());
-  EXPECT_FALSE(ads->isApplovinBannerShowing);
+  EXPECT_FALSE(events->applovinBanner);
   EXPECT_FALSE(screen().bannerShowing());
 }
 
 TEST_F(ApplovinAdTest, TheBannerCycleKeepsItsSixHandlersAndYieldsToTheOtherBanner) {
-  Boot();
+  Start();
   med().script().QueueLoads(Format::Banner, {Load::Failed(), Load::Failed(), Load::Loaded()});
-  ads->isGAMBannerShowing = true;
+  events->gamBanner = true;
   applovin->InitializeBannerAds();
   world.StepFor(4.5f);  // two failures, each retried through ShowBanner 2 s later
   EXPECT_EQ(med().bannersCreated(), 3);
@@ -169,23 +171,24 @@ TEST_F(ApplovinAdTest, TheBannerCycleKeepsItsSixHandlersAndYieldsToTheOtherBanne
   EXPECT_EQ(med().banner.collapsed.size(), 1u);
   EXPECT_FALSE(applovin->isBannerLoaded);  // loaded while the other banner shows: not taken
 
-  ads->isGAMBannerShowing = false;
+  EXPECT_EQ(events->Count("BannerHidden Applovin"), 2);  // each failure says so
+  events->gamBanner = false;
   applovin->ShowBanner();  // sets the banner up again
   world.Step(0.02f);
   EXPECT_TRUE(applovin->isBannerLoaded);
-  EXPECT_TRUE(ads->isApplovinBannerShowing);
+  EXPECT_TRUE(events->applovinBanner);
   EXPECT_TRUE(screen().bannerShowing());
   LogCapture log;
   med().RefreshBanner();  // a refresh while showing only logs
   EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Banner Ready", "Stand-in Network"}));
   applovin->HideBanner();
-  EXPECT_FALSE(ads->isApplovinBannerShowing);
+  EXPECT_FALSE(events->applovinBanner);
   EXPECT_FALSE(screen().bannerShowing());
 }
 
 TEST_F(ApplovinAdTest, GuardedSdkCallsLogTheirFailureWithTheirSuffix) {
   platform::Prefs::SetInt("Consent", 1);
-  Boot();  // everything ready, so the show calls reach the SDK
+  Start();  // everything ready, so the show calls reach the SDK
   applovin->interstitialAdUnitId += "-2";  // nothing ready for it, so LoadInterstitial asks
   applovin->videoAdUnitId += "-2";
   ASSERT_TRUE(med().IsRewardedAdReady("m-video"));
@@ -226,15 +229,15 @@ TEST_F(ApplovinAdTest, GuardedSdkCallsLogTheirFailureWithTheirSuffix) {
 }
 
 TEST_F(ApplovinAdTest, AppOpenAdsNeedConsentAtInitialisationAndNoAdsStopsThem) {
-  Boot();  // "Consent" unset when the SDK initialised
+  Start();  // "Consent" unset when the SDK initialised
   EXPECT_EQ(med().script().loads(Format::AppOpen), 0);
   EXPECT_FALSE(applovin->IsAppOpenLoaded());
 
   platform::Prefs::SetInt("Consent", 1);
-  SaveData::Instance->removeAds = true;
+  events->adsRemoved = true;
   applovin->ShowAppOpen();
   EXPECT_EQ(med().script().loads(Format::AppOpen), 0);
-  SaveData::Instance->removeAds = false;
+  events->adsRemoved = false;
   applovin->ShowAppOpen();
   EXPECT_EQ(med().script().loads(Format::AppOpen), 1);
 }

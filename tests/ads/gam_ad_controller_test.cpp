@@ -13,17 +13,21 @@ using platform::LogLevel;
 using platform::sdk::AdNetworkSdk;
 using platform::sdk::AppState;
 
-class GAMAdControllerTest : public AdNetworksTest {
+class GAMAdControllerTest : public AdapterTest {
  protected:
   GAMAdControllerTest() { SecondNetworkOnly(); }
 
-  // The facade starts this network 0.8 s after its first frame; its ads load by 2.9 s.
-  void StartSecondNetwork() { world.StepFor(3.0f); }
+  // Starts the network as the facade does; its ads load by 2.1 s.
+  void StartSecondNetwork() {
+    gam->InitializeAdNetwork();
+    world.StepFor(2.2f);
+  }
   bool ShowingFullScreen() { return screen().fullScreenShowing(); }
 };
 
 TEST_F(GAMAdControllerTest, InitialisationIsPostedOnceMoreAndThenLoadsEachFormatASecondApart) {
-  world.StepFor(0.84f);  // the SDK's completion has arrived; its step waits for the executor
+  gam->InitializeAdNetwork();
+  world.StepFor(0.02f);  // the SDK's completion has arrived; its step waits for the executor
   EXPECT_TRUE(net().raisesAdEventsOnMainThread());
   EXPECT_EQ(net().initializeCalls(), 1);
   EXPECT_FALSE(gam->isSdkInitialized);
@@ -41,6 +45,7 @@ TEST_F(GAMAdControllerTest, InitialisationIsPostedOnceMoreAndThenLoadsEachFormat
 TEST_F(GAMAdControllerTest, AFailedInitialisationLogsAnErrorAndNeverLoads) {
   net().SetInitOutcome(false);
   LogCapture log;
+  gam->InitializeAdNetwork();
   world.StepFor(10.0f);
   EXPECT_FALSE(gam->isSdkInitialized);
   EXPECT_EQ(log.Count(LogLevel::Error, "initialization failed"), 1);
@@ -61,68 +66,44 @@ TEST_F(GAMAdControllerTest, TestAdsSwitchEveryUnitButTheAppIdToThePublishedTestU
 
 TEST_F(GAMAdControllerTest, ARewardedVideoPaysOnceWhenItClosesHoweverEarly) {
   StartSecondNetwork();
-  int paid = 0;
-  ads->onRewardedVideoAdCompleted = [&] { ++paid; };
-  ads->adTimeCounter = 30.0f;
-  const int loads = net().script().loads(Format::Rewarded);
-  ads->ShowRewardedAd();
+  gam->ShowRewardedAd();
   ASSERT_TRUE(ShowingFullScreen());
   world.StepFor(1.0f);
-  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(events->Take(), Reports{});
   LogCapture log;
   screen().Close();  // long before the countdown
-  EXPECT_EQ(paid, 0);  // the close is posted to the executor first
+  EXPECT_EQ(events->Take(), Reports{});  // the close is posted to the executor first
   world.Step(0.02f);
-  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(events->Take(), Reports{"RewardPaid"});
   EXPECT_EQ(log.Texts(LogLevel::Info).front(), "Rewarded ad full screen content closed.");
-  EXPECT_EQ(ads->adTimeCounter, 0.0f);
-  EXPECT_EQ(net().script().loads(Format::Rewarded), loads + 1);  // LoadVideoAds
   world.StepFor(3.0f);
-  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(events->Take(), Reports{});
 }
 
-TEST_F(GAMAdControllerTest, ARewardedVideoThatFailsToOpenPaysNothingAndReloads) {
+TEST_F(GAMAdControllerTest, ARewardedVideoThatFailsToOpenPaysNothingAndIsReported) {
   StartSecondNetwork();
-  int paid = 0;
-  ads->onRewardedVideoAdCompleted = [&] { ++paid; };
-  ads->adTimeCounter = 30.0f;
   net().script().QueueShows(Format::Rewarded, {Show::FailsToOpen(3, "no fill")});
-  const int loads = net().script().loads(Format::Rewarded);
   LogCapture log;
-  ads->ShowRewardedAd();
+  gam->ShowRewardedAd();
   world.StepFor(0.04f);  // the failure arrives, then its posted step runs
-  EXPECT_EQ(paid, 0);
-  EXPECT_EQ(net().script().loads(Format::Rewarded), loads + 1);
-  EXPECT_LT(ads->adTimeCounter, 0.05f);  // LoadInterstitialAds restarted the gate
-  const std::vector<std::string> logs = log.Texts(LogLevel::Info);
-  const auto failed = std::find(logs.begin(), logs.end(),
-                                "Rewarded ad failed to open full screen content with error : Code: 3, Message: no fill");
-  ASSERT_NE(failed, logs.end());
-  EXPECT_LT(std::find(logs.begin(), logs.end(), "Loading rewarded ad."), failed);  // logged after the loads
-
-  world.Step(0.02f);  // the slot still holds the reward for a video that really shows
-  ads->ShowRewardedAd();
-  screen().Close();
-  world.Step(0.02f);
-  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(events->Take(), Reports{"RewardedFailedToShow"});  // the facade reloads, then this logs
+  EXPECT_EQ(log.Texts(LogLevel::Info).back(),
+            "Rewarded ad failed to open full screen content with error : Code: 3, Message: no fill");
 }
 
-TEST_F(GAMAdControllerTest, AnInterstitialCloseOrShowFailureRestartsTheGate) {
+TEST_F(GAMAdControllerTest, AnInterstitialCloseOrShowFailureIsReportedAsClosed) {
+  StartSecondNetwork();
   for (bool fails : {false, true}) {
-    StartSecondNetwork();
+    if (fails) gam->LoadInterstitialAd();  // the facade's top-up after the first close
+    world.StepFor(0.04f);
     ASSERT_TRUE(gam->IsInterstitialLoaded()) << fails;
-    int completed = 0;
-    ads->onInterstitialComplete = [&] { ++completed; };
     if (fails) net().script().QueueShows(Format::Interstitial, {Show::FailsToOpen()});
-    ads->adTimeCounter = 30.0f;
     LogCapture log;
     gam->ShowInterstitialAd();
     if (!fails) screen().Close();
     world.StepFor(0.04f);
-    EXPECT_EQ(completed, 1) << fails;
-    EXPECT_LT(ads->adTimeCounter, 0.05f) << fails;
+    EXPECT_EQ(events->Take(), Reports{"InterstitialClosed"}) << fails;
     EXPECT_EQ(log.Count(LogLevel::Info, "Interstitial ad full screen content closed."), 1) << fails;
-    EXPECT_TRUE(gam->IsInterstitialLoaded()) << fails;  // the facade's top-up loaded the next one
   }
 }
 
@@ -178,19 +159,19 @@ TEST_F(GAMAdControllerTest, LoadResultsWithAnErrorOrWithNothingAreLoggedAtTheirL
 
 TEST_F(GAMAdControllerTest, ComingToTheForegroundShowsItsOwnAppOpenAdUnlessAdsAreRemoved) {
   StartSecondNetwork();
-  SaveData::Instance->removeAds = true;
+  events->adsRemoved = true;
   LogCapture log;
   net().RaiseAppState(AppState::Foreground);
   EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"App State changed to : Foreground"}));
   EXPECT_FALSE(ShowingFullScreen());
 
-  SaveData::Instance->removeAds = false;
-  ads->isApplovinBannerShowing = true;
+  events->adsRemoved = false;
+  events->applovinBanner = true;
   net().RaiseAppState(AppState::Background);
   EXPECT_FALSE(ShowingFullScreen());
   world.SetFocus(true);  // the notifier follows the app's focus
   EXPECT_TRUE(ShowingFullScreen());
-  EXPECT_TRUE(ads->isApplovinBannerShowing);  // this path leaves the banner alone
+  EXPECT_EQ(events->Take(), Reports{});  // this path leaves the banner alone
 
   log.Clear();
   net().RaiseAppState(AppState::Foreground);  // nothing showable: it asks for one
@@ -198,21 +179,20 @@ TEST_F(GAMAdControllerTest, ComingToTheForegroundShowsItsOwnAppOpenAdUnlessAdsAr
   EXPECT_EQ(gam->appOpenAd(), nullptr);  // the old one was dropped for the new load
 }
 
-TEST_F(GAMAdControllerTest, AClosedAppOpenAdBringsTheBannerBackAndLoadsTheNext) {
+TEST_F(GAMAdControllerTest, AClosedAppOpenAdIsReportedAndLoadsTheNext) {
   StartSecondNetwork();
-  ads->ShowAppOpenAd();
+  gam->ShowAppOpenAd();
   ASSERT_TRUE(ShowingFullScreen());
   const int loads = net().script().loads(Format::AppOpen);
-  const int counter_before = static_cast<int>(ads->adTimeCounter);
   LogCapture log;
   screen().Close();
   world.Step(0.02f);
+  EXPECT_EQ(events->Take(), Reports{"AppOpenClosed"});
   std::vector<std::string> logs = log.Texts(LogLevel::Info);
-  logs.resize(4);
-  EXPECT_EQ(logs, (std::vector<std::string>{"App open ad full screen content closed.", "Reload Banner",
-                                            "Destroying app open ad.", "Loading app open ad."}));
+  logs.resize(3);
+  EXPECT_EQ(logs, (std::vector<std::string>{"App open ad full screen content closed.", "Destroying app open ad.",
+                                            "Loading app open ad."}));
   EXPECT_EQ(net().script().loads(Format::AppOpen), loads + 1);
-  EXPECT_GE(static_cast<int>(ads->adTimeCounter), counter_before);  // the gate runs on
 }
 
 TEST_F(GAMAdControllerTest, TheBannerCycleHidesTheMediationBannerAndClearsItsFlag) {
@@ -223,19 +203,19 @@ TEST_F(GAMAdControllerTest, TheBannerCycleHidesTheMediationBannerAndClearsItsFla
   EXPECT_EQ(gam->bannerView()->size().width, world.screen().width);
   EXPECT_EQ(gam->bannerView()->position(), platform::sdk::AdPosition::Bottom);
   world.StepFor(0.04f);  // loaded, then the posted step shows it
-  EXPECT_TRUE(ads->isGAMBannerShowing);
+  EXPECT_EQ(events->Take(), Reports{"BannerShown GAM"});  // the facade takes the other banner down
   EXPECT_TRUE(screen().bannerShowing());
   gam->HideBannerAd();
-  EXPECT_FALSE(ads->isGAMBannerShowing);
+  EXPECT_FALSE(events->gamBanner);
   EXPECT_FALSE(screen().bannerShowing());
 
-  ads->isGAMBannerShowing = true;
+  events->gamBanner = true;
   gam->CreateBannerView();  // the old view goes and the flag with it
-  EXPECT_FALSE(ads->isGAMBannerShowing);
-  ads->isGAMBannerShowing = true;
+  EXPECT_FALSE(events->gamBanner);
+  events->gamBanner = true;
   gam->bannerView()->LoadAd({});
   world.StepFor(0.04f);
-  EXPECT_FALSE(ads->isGAMBannerShowing);  // the failure cleared it
+  EXPECT_FALSE(events->gamBanner);  // the failure cleared it
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "climbing/camera_controller.hpp"
 #include "climbing/switch_cameras.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

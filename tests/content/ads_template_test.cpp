@@ -30,6 +30,9 @@ TEST(AdsTemplateTest, HoldsTheFacadeItsAdaptersAndTheHiddenScreens) {
   EXPECT_TRUE(root.persistent());
   EXPECT_EQ(ads->applovinAd.get(), root.GetComponent<ApplovinAd>());
   EXPECT_EQ(ads->gamAds.get(), root.GetComponent<GAMAdController>());
+  // Both adapters report to the facade.
+  EXPECT_EQ(ads->applovinAd->events.get(), static_cast<AdEvents*>(ads));
+  EXPECT_EQ(ads->gamAds->events.get(), static_cast<AdEvents*>(ads));
   // The game reaches the services through its faces, for the whole run.
   EXPECT_EQ(AdsFacade::Instance.get(), static_cast<AdsFacade*>(ads));
   ASSERT_NE(FirebaseAnalytic::Instance.get(), nullptr);

@@ -11,7 +11,7 @@
 #include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/ui_controller.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"

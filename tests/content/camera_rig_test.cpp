@@ -10,7 +10,7 @@
 #include "game/ball/player_ball.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/state/game_manager.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"

@@ -15,7 +15,7 @@
 #include "content/content.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
 #include "platform/camera_rig/input_axis_provider.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"

@@ -48,12 +48,4 @@ void GlWindow::LogicalSize(int& w, int& h) const {
   if (w < 1) w = 1;
 }
 
-void GlWindow::ToScreenPixels(float window_x, float window_y, float& screen_x, float& screen_y) const {
-  int ww = 0, wh = 0, lw = 0, lh = 0;
-  WindowSize(ww, wh);
-  LogicalSize(lw, lh);
-  screen_x = ww > 0 ? window_x * static_cast<float>(lw) / static_cast<float>(ww) : window_x;
-  screen_y = wh > 0 ? (static_cast<float>(wh) - window_y) * static_cast<float>(lh) / static_cast<float>(wh) : window_y;
-}
-
 }  // namespace platform

@@ -36,9 +36,6 @@ class GlWindow {
   // so the canvas scales with the window (a phone-sized layout at any window size).
   static constexpr int kReferenceHeight = 1920;
   void LogicalSize(int& w, int& h) const;
-  // A window point (SDL: origin top-left, y down) to logical screen pixels (origin
-  // bottom-left, y up); what input code should report for the mouse.
-  void ToScreenPixels(float window_x, float window_y, float& screen_x, float& screen_y) const;
 
  private:
   GlWindow() = default;

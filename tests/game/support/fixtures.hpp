@@ -19,7 +19,7 @@
 #include "game/state/level_detail.hpp"
 #include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/core/world.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/camera_rig/camera_brain.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/renderer.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/debug_view.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/texture.hpp"

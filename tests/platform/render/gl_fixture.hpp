@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/gl/gl_backend.hpp"
 #include "platform/render/gl/gl_window.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/temp_data_dir.hpp"

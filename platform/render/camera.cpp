@@ -1,4 +1,4 @@
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 
 #include <cmath>
 

@@ -13,6 +13,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/animation/clip.hpp"
 #include "platform/animation/controller.hpp"
+#include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 
@@ -176,6 +177,56 @@ TEST_F(ChestRoomTest, AFourthChestNeedsAVideoOnceTheKeysAreSpent) {
   EXPECT_FALSE(Chest(3).videoImage->activeSelf());
   Run(0.6f);
   EXPECT_EQ(controller->rewardList.size(), 4u);
+}
+
+// A claim that did not pay leaves the room's way out: both buttons stay live, nothing is paid,
+// the room stays, and a later claim whose video is watched pays once and leaves.
+TEST_F(ChestRoomTest, AClaimWhoseVideoDidNotPayGivesBothButtonsBack) {
+  SaveData::Instance->key = 3;
+  Build(3, {ChestRewardType::Coin});
+  Run(1.1f);
+  Open();
+  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
+  Run(0.6f);
+  ASSERT_TRUE(controller->claimBtn->activeSelf());
+  const int coins = SaveData::Instance->coins;
+  ads->watch = false;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(ads->rewardedShown, 1);
+  EXPECT_TRUE(Interactable(controller->claimBtn));
+  EXPECT_TRUE(Interactable(controller->noThanksBtn));
+  Run(4.0f);
+  EXPECT_TRUE(room->activeSelf());
+  EXPECT_EQ(SaveData::Instance->coins, coins);
+  ads->watch = true;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(ads->rewardedShown, 2);
+  EXPECT_EQ(SaveData::Instance->coins, coins + 100);
+  EXPECT_FALSE(Interactable(controller->claimBtn));
+  EXPECT_FALSE(Interactable(controller->noThanksBtn));
+  // The reward slot is never cleared: a later payout of the same action pays nothing more.
+  ads->onRewardedVideoAdCompleted();
+  EXPECT_EQ(SaveData::Instance->coins, coins + 100);
+  Run(4.0f);
+  EXPECT_FALSE(room->activeSelf());
+}
+
+TEST_F(ChestRoomTest, AFailingClaimLogsItsErrorAndGivesTheButtonsBack) {
+  SaveData::Instance->key = 3;
+  SaveData::Instance->balls->resize(2);  // the prize is ball 4
+  Build(3, {ChestRewardType::Ball});
+  Run(1.1f);
+  Open();
+  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
+  Run(0.6f);
+  platform::LogCapture log;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, "ChestController: the claim failed"), 1);
+  EXPECT_TRUE(Interactable(controller->claimBtn));
+  EXPECT_TRUE(Interactable(controller->noThanksBtn));
+  controller->OnClickNoThanksChestButton();
+  Run(2.0f);
+  EXPECT_FALSE(room->activeSelf());
 }
 
 }  // namespace

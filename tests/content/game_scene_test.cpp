@@ -8,6 +8,9 @@
 
 #include "app/auto_player.hpp"
 #include "content/content.hpp"
+#include "content/course_pieces.hpp"
+#include "game/ball/ball_sounds.hpp"
+#include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/core/instance.hpp"
@@ -15,6 +18,9 @@
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/sdk/analytics.hpp"
 #include "platform/sdk/review.hpp"
 #include "platform/sdk/test_ad_screen.hpp"
@@ -118,6 +124,40 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredi
   const auto& events = platform::sdk::Analytics::events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "lvl_comp_0"), 1);
   EXPECT_EQ(platform::sdk::ReviewManager::requests(), 1);
+}
+
+// The ball's contacts all have a sound, and on level 1 the rolling sound plays whenever the
+// ball rolls on the road, across the seams of its many road pieces.
+TEST_F(GameSceneTest, TheBallHasItsContactSoundsAndRollsAudiblyOnTheRoad) {
+  SceneObject* ball = world.FindWithTag("Player");
+  ASSERT_NE(ball, nullptr);
+  const auto* sounds = ball->GetComponent<BallSounds>();
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_NE(sounds->sideWallCollision, nullptr);
+  EXPECT_NE(sounds->checkPoint, nullptr);
+  EXPECT_NE(sounds->coinCollectClip, nullptr);
+  const auto* rolling = ball->GetComponent<GroundTypeDetetor>();
+  ASSERT_NE(rolling, nullptr);
+  const float reach = ball->GetComponent<platform::SphereCollider>()->radius() + 0.01f;
+  bool finished = false;  // the finish silences the rolling sound on purpose
+  GameManager::Instance().OnGameFinish.Add([&] { finished = true; });
+  app::AutoPlayer player(*input);
+  int on_road = 0;
+  int silent = 0;
+  for (int i = 0; i < 90 * 50 && !finished; ++i) {
+    player.BeforeFrame(world);
+    world.Step(world.time().fixedDeltaTime());
+    const auto touching = platform::Physics::OverlapSphere(world, ball->transform().position(), reach,
+                                                           content::course::GroundMask());
+    const bool road = std::any_of(touching.begin(), touching.end(),
+                                  [](platform::Collider* c) { return c->gameObject().tag == "Ground"; });
+    if (!road || glm::length(rolling->rb->velocity()) < 0.5f) continue;
+    ++on_road;
+    if (!rolling->audioSource->isPlaying()) ++silent;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(on_road, 500);
+  EXPECT_LE(silent, on_road / 50) << silent << " of " << on_road << " rolling frames were silent";
 }
 
 // Asked to visit a menu screen, the automatic player opens it with its menu button, leaves it

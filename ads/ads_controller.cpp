@@ -123,6 +123,8 @@ void AdsController::ShowRewardedAd() {
 
 void AdsController::AdLoadingSetOff() { Show(adLoadingImage, false); }
 
+void AdsController::ConsentChanged() { applovinAd->UpdateConsent(); }
+
 void AdsController::ShowBanner() {
   try {
     if (isApplovinBannerShowing || isGAMBannerShowing || AdsRemoved()) return;

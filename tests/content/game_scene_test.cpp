@@ -12,6 +12,8 @@
 #include "game/ball/ball_sounds.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
+#include "game/ui/menu_animations.hpp"
+#include "platform/animation/animator.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
@@ -158,6 +160,20 @@ TEST_F(GameSceneTest, TheBallHasItsContactSoundsAndRollsAudiblyOnTheRoad) {
   EXPECT_TRUE(finished);
   EXPECT_GT(on_road, 500);
   EXPECT_LE(silent, on_road / 50) << silent << " of " << on_road << " rolling frames were silent";
+}
+
+// The menu's steering hint hides itself a while after the first menu of the run; the animated
+// coin meter carries the menu-animation marker.
+TEST_F(GameSceneTest, TheSteeringHintHidesItselfAndTheAnimatedMeterIsMarked) {
+  SceneObject& hint = Shown("HintPill");
+  world.StepFor(4.5f);
+  EXPECT_TRUE(hint.activeInHierarchy());
+  world.StepFor(0.5f);
+  EXPECT_FALSE(hint.activeInHierarchy());
+  EXPECT_NE(world.Find("MenuPanel"), nullptr);  // the menu itself stays
+  const auto marked = world.FindObjectsOfType<MenuAnimations>(true);
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_NE(marked[0]->GetComponent<platform::Animator>(), nullptr);
 }
 
 // Asked to visit a menu screen, the automatic player opens it with its menu button, leaves it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -229,6 +230,30 @@ TEST(BallFacingTest, TheMeshTurnsTowardTravelAtTwentyPerSecondAndKeepsItsFacingA
     world.StepFor(0.2f, kFrame);
     EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));
   }
+}
+
+// The mesh hangs under the rolling body, which spins it between frames: that spin is no turn of
+// the mesh, whose facing stays about the vertical only. Something else turning it (a respawn)
+// is where the next turn starts from.
+TEST(BallFacingTest, AMeshUnderTheRollingBodyTurnsOnlyAboutTheVertical) {
+  platform::World world;
+  platform::SceneObject& floor = world.CreateObject("Floor");
+  floor.transform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<platform::BoxCollider>().SetSize({400, 1, 400});
+  SwipeBallRig rig(world, 0.0f, /*gravity=*/true);
+  rig.ball->transform().SetPosition({0, 0.5f, 0});
+  world.StepFor(0.2f, kFrame);
+  rig.body->SetVelocity({6, 0, 6});
+  world.StepFor(1.0f, kFrame);
+  ASSERT_GT(glm::length(rig.body->angularVelocity()), 5.0f) << "the ball rolls";
+  EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));
+  rig.mesh->transform().SetRotation(platform::math::Euler(0, -90, 0));
+  rig.body->SetVelocity({6, 0, 6});
+  world.Step(kFrame);
+  // 0.4 of the way from yaw -90 (where it was put, spun by one step) back toward 45.
+  const platform::Vec3 f = rig.mesh->transform().forward();
+  EXPECT_LT(glm::degrees(std::atan2(f.x, f.z)), 0.0f);
+  EXPECT_GT(glm::degrees(std::atan2(f.x, f.z)), -60.0f);
 }
 
 TEST(PlayerBallTest, RegistersInTheHubAndHoldsTheSpawnRotationWhileForced) {

@@ -10,6 +10,8 @@
 #include "content/content.hpp"
 #include "content/course_pieces.hpp"
 #include "game/ball/ball_sounds.hpp"
+#include "game/economy/chest_controller.hpp"
+#include "game/economy/key_bar.hpp"
 #include "game/state/game_manager.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/menu_animations.hpp"
@@ -23,7 +25,10 @@
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/sdk/ad_network.hpp"
+#include "platform/sdk/ad_script.hpp"
 #include "platform/sdk/analytics.hpp"
+#include "platform/sdk/mediation.hpp"
 #include "platform/sdk/review.hpp"
 #include "platform/sdk/test_ad_screen.hpp"
 #include "platform/ui/button.hpp"
@@ -174,6 +179,37 @@ TEST_F(GameSceneTest, TheSteeringHintHidesItselfAndTheAnimatedMeterIsMarked) {
   const auto marked = world.FindObjectsOfType<MenuAnimations>(true);
   ASSERT_EQ(marked.size(), 1u);
   EXPECT_NE(marked[0]->GetComponent<platform::Animator>(), nullptr);
+}
+
+// The chest room with three matching prizes; the claim's video never shows (none loads, and one
+// that did would fail to open): both buttons stay live, nothing is paid, and the player leaves.
+TEST_F(GameSceneTest, AClaimWhoseVideoNeverShowsLeavesTheChestRoomsWayOut) {
+  using platform::sdk::AdFormat;
+  for (platform::sdk::AdScript* script :
+       {&platform::sdk::MediationSdk::Of(world).script(), &platform::sdk::AdNetworkSdk::Of(world).script()}) {
+    script->SetDefaultLoad(AdFormat::Rewarded, platform::sdk::LoadOutcome::Failed());
+    script->SetDefaultShow(AdFormat::Rewarded, platform::sdk::ShowOutcome::FailsToOpen());
+  }
+  world.StepFor(6.0f);  // the networks are up
+  for (int i = 0; i < 3; ++i) KeyBar::Instance->AddKey();
+  ASSERT_TRUE(KeyBar::Instance->CheckForChestPanel());
+  SceneObject& room = Shown("ChestRoom");
+  for (ChestReward* chest : room.GetComponentsInChildren<ChestReward>()) {
+    std::erase_if(chest->chestReward, [](const ChestRewards& r) { return r.rewardType != ChestRewardType::Coin; });
+  }
+  world.StepFor(0.1f);
+  for (const char* chest : {"Chest1", "Chest2", "Chest3"}) Tap(chest);
+  world.StepFor(2.0f);
+  const int coins = SaveData::Instance->coins;
+  Tap("ChestClaimButton");
+  world.StepFor(3.0f);
+  EXPECT_EQ(SaveData::Instance->coins, coins);
+  EXPECT_TRUE(room.activeSelf());
+  for (const char* exit : {"ChestClaimButton", "ChestNoThanksButton"})
+    EXPECT_TRUE(Shown(exit).GetComponent<platform::Button>()->interactable) << exit;
+  Tap("ChestNoThanksButton");
+  world.StepFor(2.0f);
+  EXPECT_FALSE(room.activeSelf());
 }
 
 // Asked to visit a menu screen, the automatic player opens it with its menu button, leaves it

@@ -13,6 +13,7 @@
 #include "game/economy/chest_controller.hpp"
 #include "game/economy/key_bar.hpp"
 #include "game/state/game_manager.hpp"
+#include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
 #include "game/ui/menu_animations.hpp"
 #include "platform/animation/animator.hpp"
@@ -24,6 +25,8 @@
 #include "platform/input/scripted_input.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/audio/audio_service.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/sdk/ad_network.hpp"
 #include "platform/sdk/ad_script.hpp"
@@ -165,6 +168,30 @@ TEST_F(GameSceneTest, TheBallHasItsContactSoundsAndRollsAudiblyOnTheRoad) {
   EXPECT_TRUE(finished);
   EXPECT_GT(on_road, 500);
   EXPECT_LE(silent, on_road / 50) << silent << " of " << on_road << " rolling frames were silent";
+}
+
+// The ball runs into a crate of the level: the knock is the wall clip, not a cut-off silence.
+TEST_F(GameSceneTest, ACrateTheBallRunsIntoKnocksWithTheWallClip) {
+  SceneObject* crate = world.FindWithTag("BoxSound");
+  for (int level = 1; crate == nullptr && level < 10; ++level) {  // the first level with crates
+    LevelSpawner::Instance->SpawnLevel(level);
+    world.StepFor(0.1f);
+    crate = world.FindWithTag("BoxSound");
+  }
+  ASSERT_NE(crate, nullptr);
+  SceneObject& ball = *world.FindWithTag("Player");
+  auto& body = *ball.GetComponent<platform::Rigidbody>();
+  const platform::Vec3 at = crate->transform().position();
+  body.SetIsKinematic(false);
+  body.SetPosition(at + platform::Vec3(0.0f, 0.0f, -2.0f));
+  body.SetVelocity({0.0f, 0.0f, 8.0f});
+  const std::size_t seen = world.Service<platform::AudioService>().output()->events().size();
+  world.StepFor(1.0f);
+  const auto& events = world.Service<platform::AudioService>().output()->events();
+  const bool knocked = std::any_of(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end(), [](const auto& e) {
+    return e.kind == platform::AudioEvent::Kind::Play && e.clip == "WallHit";
+  });
+  EXPECT_TRUE(knocked);
 }
 
 // The menu's steering hint hides itself a while after the first menu of the run; the animated

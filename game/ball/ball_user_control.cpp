@@ -27,14 +27,9 @@ void BallUserControl::GetSwipe(platform::Vec2 swipe) {
     h = 0.0f;
     v = 0.0f;
   }
-  // The swipe may step before or after this control in a frame: the direction it hands on is
-  // the same either way.
-  UpdateMove();
 }
 
-void BallUserControl::OnFrame() { UpdateMove(); }
-
-void BallUserControl::UpdateMove() {
+void BallUserControl::OnFrame() {
   using platform::math::Normalize;
   if (cam) {
     const platform::Vec3 forward = cam->forward();

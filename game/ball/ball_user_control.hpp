@@ -23,9 +23,6 @@ class BallUserControl : public platform::Behaviour {
   void OnPhysicsStep() override;
 
  private:
-  // The camera-relative direction of the latest swipe.
-  void UpdateMove();
-
   platform::Ref<Ball> ball;
   platform::Ref<platform::Transform> cam;  // null when there was no main camera at creation
   platform::Vec3 camForward{0.0f};

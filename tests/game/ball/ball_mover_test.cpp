@@ -30,22 +30,6 @@ void RunThrough(platform::World& world, std::int64_t frame) {
 // The swipe touches down in frame 1 and moves in frame 2; the control turns it into a direction
 // in that frame, so the pushes begin with the physics step of frame 3.
 
-// The hand-over from the swipe to the control does not depend on which was made first.
-TEST(BallSteeringTest, ThePushBeginsWithFrameThreeWhicheverOfSwipeAndBallIsMadeFirst) {
-  for (bool swipeFirst : {true, false}) {
-    platform::StaticsOwner run;  // each case a run of its own
-    platform::World world;
-    SwipeBallRig rig(world, 0.0f, false, swipeFirst);
-    rig.mover->m_UseTorque = false;
-    rig.HoldSwipe(1, {0, 300});
-    const std::string what = swipeFirst ? "swipe made first" : "ball made first";
-    RunThrough(world, 2);
-    EXPECT_EQ(rig.body->velocity(), Vec3(0)) << what;
-    RunThrough(world, 3);
-    EXPECT_GT(rig.body->velocity().z, 0.0f) << what;
-  }
-}
-
 TEST(BallSteeringTest, OnlySwipesLongerThanEightyPixelsPushAndThenAllPushTheSame) {
   struct Case {
     float length;

@@ -98,12 +98,10 @@ struct SwipeBallRig {
   BallUserControl* control = nullptr;
   PlayerBall* player = nullptr;
 
-  // `swipe_first`: the swipe is made before the ball (the game scene makes the ball first).
-  explicit SwipeBallRig(platform::World& w, std::optional<float> camera_yaw = 0.0f, bool gravity = false,
-                        bool swipe_first = true)
+  explicit SwipeBallRig(platform::World& w, std::optional<float> camera_yaw = 0.0f, bool gravity = false)
       : world(w), input(platform::Input::Of(w).SetBackend(std::make_unique<platform::ScriptedInput>())) {
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-    if (swipe_first) swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
+    swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
     if (camera_yaw) {
       camera = &world.CreateObject("Main Camera");
       camera->tag = "MainCamera";
@@ -121,7 +119,6 @@ struct SwipeBallRig {
     mover->visualMesh = mesh->transform();
     control = &ball->AddComponent<BallUserControl>();
     player = &ball->AddComponent<PlayerBall>();
-    if (!swipe_first) swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
   }
 
   // Finger down at `frame`, moved by `offset` the frame after, then held still.

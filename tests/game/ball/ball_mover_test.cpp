@@ -27,8 +27,20 @@ void RunThrough(platform::World& world, std::int64_t frame) {
   while (world.time().frameCount() < frame) world.Step(kFrame);
 }
 
-// The swipe touches down in frame 1 and moves in frame 2; the control turns it into a direction
-// in that frame, so the pushes begin with the physics step of frame 3.
+// The swipe touches down in frame 1 and moves in frame 2. The control steps before the swipe, as
+// in the game scene, so it turns that offset into a direction in frame 3, and the pushes begin
+// with the physics step of frame 4.
+
+TEST(BallSteeringTest, ThePushBeginsWithFrameFourAsInTheGameScene) {
+  platform::World world;
+  SwipeBallRig rig(world);
+  rig.mover->m_UseTorque = false;
+  rig.HoldSwipe(1, {0, 300});
+  RunThrough(world, 3);
+  EXPECT_EQ(rig.body->velocity(), Vec3(0));
+  RunThrough(world, 4);
+  EXPECT_GT(rig.body->velocity().z, 0.0f);
+}
 
 TEST(BallSteeringTest, OnlySwipesLongerThanEightyPixelsPushAndThenAllPushTheSame) {
   struct Case {
@@ -92,7 +104,7 @@ TEST(BallSteeringTest, LiftingOrCancellingTheTouchEndsThePush) {
     rig.HoldSwipe(1, {0, 300});
     rig.input.At(5);
     cancel ? rig.input.TouchCancel(0) : rig.input.TouchEnd(0);
-    RunThrough(world, 5);
+    RunThrough(world, 6);  // the control sees the lift of frame 5 in frame 6
     const Vec3 atLift = rig.body->velocity();
     EXPECT_GT(atLift.z, 0.0f);
     RunThrough(world, 20);
@@ -119,7 +131,7 @@ TEST(BallPushTest, TheTorqueModelTurnsASwipeUpAlongForwardIntoTorqueAboutX) {
   SwipeBallRig rig(world);
   rig.body->angularDrag = 0.0f;
   rig.HoldSwipe(1, {0, 300});
-  RunThrough(world, 3);  // one push step
+  RunThrough(world, 4);  // one push step
   // The torque (1, 0, 0) x the saved power of 50, for one step, on the sphere's inertia.
   const float inertia = rig.body->inertiaTensor().x;
   ExpectNear(rig.body->angularVelocity(), {50.0f * kFrame / inertia, 0, 0}, 1e-3f, "after one step");

@@ -36,9 +36,9 @@ constexpr float kCruise = 7.0f;     // metres per second on straights
 // consent SDK's form (the player consents). A tap that did nothing (an ad came up over the
 // button) is tried again while the button still shows.
 constexpr const char* kButtons[] = {
-    "CloseButton",    "ConsentButton",  "AcceptButton",         "ChestNoThanksButton",
-    "Chest1",         "Chest2",         "Chest3",               "NoThanksButton",
-    "ReviveNoThanksButton", "DropButton", "PlayButton",
+    "CloseButton",    "ConsentButton",        "AcceptButton", "ChestNoThanksButton",
+    "Chest1",         "Chest2",               "Chest3",       "NoThanksButton",
+    "ReviveNoThanksButton", "DropButton",     "PlayButton",
 };
 
 // What the player keeps an eye on besides the buttons.

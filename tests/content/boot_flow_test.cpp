@@ -17,33 +17,39 @@
 
 namespace {
 
-// The game's real start: boot hook, boot scene, the consent form answered, a tap on Accept, and
-// the game scene 10 s later.
-TEST(BootFlowTest, TheRealBootSceneAcceptsOnATapAndLoadsTheGameScene) {
-  platform::TempDataDir data_dir;
-  content::RegisterAll();
-  platform::World world;
-  platform::ScriptedInput& player =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  world.RunLoadHooks();
-  ASSERT_TRUE(SaveData::Instance);
-  ASSERT_TRUE(AdsController::Instance);
-  world.LoadScene(content::kBootScene);
+// The game's real start from a fresh data folder: the boot hook run, the boot scene loaded, and
+// a scripted finger that taps a button at its centre.
+class BootFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::RegisterAll();
+    world.RunLoadHooks();
+    ASSERT_TRUE(SaveData::Instance);
+    ASSERT_TRUE(AdsController::Instance);
+    world.LoadScene(content::kBootScene);
+  }
+  void Tap(const char* name) {
+    const auto corners = world.Find(name)->GetComponent<platform::UiRect>()->GetWorldCorners();
+    const platform::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    player.At(world.time().frameCount() + 1).Tap(0, {centre.x, centre.y});
+    world.StepFor(0.1f);
+  }
 
+  platform::TempDataDir data_dir;
+  platform::World world;
+  platform::ScriptedInput& player = platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+};
+
+// The consent form answered, a tap on Accept, and the game scene 10 s later.
+TEST_F(BootFlowTest, TheRealBootSceneAcceptsOnATapAndLoadsTheGameScene) {
   platform::SceneObject* panel = world.Find("PrivacyPanel");
   ASSERT_NE(panel, nullptr);  // a first run asks
   EXPECT_EQ(world.Find("VersionLabel")->GetComponent<platform::Text>()->text,
             "VERSION " + platform::Device::version());
 
-  auto tap = [&](const char* name) {
-    const auto corners = world.Find(name)->GetComponent<platform::UiRect>()->GetWorldCorners();
-    const platform::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    player.At(world.time().frameCount() + 1).Tap(0, {centre.x, centre.y});
-    world.StepFor(0.1f);
-  };
   world.StepFor(0.1f);
-  tap("ConsentButton");  // the consent SDK's form is answered first: it covers the panel
-  tap("AcceptButton");
+  Tap("ConsentButton");  // the consent SDK's form is answered first: it covers the panel
+  Tap("AcceptButton");
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(platform::Prefs::GetInt("Consent"), 1);
   EXPECT_NE(world.Find("LoadingPanel"), nullptr);
@@ -59,24 +65,11 @@ TEST(BootFlowTest, TheRealBootSceneAcceptsOnATapAndLoadsTheGameScene) {
 
 // A first run: the consent SDK's form comes up over the privacy panel and the player answers
 // it; the mediation SDK starts without consent, and learns it when the player accepts later.
-TEST(BootFlowTest, TheConsentFormShowsAndALateAcceptReachesTheMediationSdk) {
-  platform::TempDataDir data_dir;
-  content::RegisterAll();
-  platform::World world;
-  platform::ScriptedInput& player =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  world.RunLoadHooks();
-  world.LoadScene(content::kBootScene);
-  auto tap = [&](const char* name) {
-    const auto corners = world.Find(name)->GetComponent<platform::UiRect>()->GetWorldCorners();
-    const platform::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    player.At(world.time().frameCount() + 1).Tap(0, {centre.x, centre.y});
-    world.StepFor(0.1f);
-  };
+TEST_F(BootFlowTest, TheConsentFormShowsAndALateAcceptReachesTheMediationSdk) {
   world.StepFor(0.5f);
   platform::sdk::ConsentSdk& form = platform::sdk::ConsentSdk::Of(world);
   ASSERT_TRUE(form.formShowing());
-  tap("ConsentButton");
+  Tap("ConsentButton");
   EXPECT_FALSE(form.formShowing());
   EXPECT_EQ(form.lastAnswer(), std::optional<bool>(true));
 
@@ -84,7 +77,7 @@ TEST(BootFlowTest, TheConsentFormShowsAndALateAcceptReachesTheMediationSdk) {
   platform::sdk::MediationSdk& mediation = platform::sdk::MediationSdk::Of(world);
   ASSERT_TRUE(mediation.IsInitialized());
   EXPECT_FALSE(mediation.hasUserConsent());
-  tap("AcceptButton");
+  Tap("AcceptButton");
   EXPECT_EQ(platform::Prefs::GetInt("Consent"), 1);
   EXPECT_TRUE(mediation.hasUserConsent());
 

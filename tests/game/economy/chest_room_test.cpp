@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/fake_ads.hpp"
@@ -88,6 +89,15 @@ class ChestRoomTest : public ::testing::Test {
     world.Step(0.02f);  // the room's first frame
   }
   void Run(float seconds) { world.StepFor(seconds, 0.02f); }
+  // Three keys, three chests with these prizes, all opened with the keys and drawn.
+  void DrawThree(std::vector<ChestRewardType> prizes) {
+    SaveData::Instance->key = 3;
+    Build(3, std::move(prizes));
+    Run(1.1f);
+    Open();
+    for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
+    Run(0.6f);
+  }
   ChestReward& Chest(int i) { return *controller->chestRewards[static_cast<std::size_t>(i)]; }
   bool Interactable(const platform::Ref<SceneObject>& o) { return o->GetComponent<platform::Button>()->interactable; }
 
@@ -151,12 +161,7 @@ TEST_F(ChestRoomTest, ThreeMatchingPrizesPayOnceAfterTheVideoAndTheRoomLeavesOnc
 }
 
 TEST_F(ChestRoomTest, MixedPrizesShowOnlyTheLeaveButton) {
-  SaveData::Instance->key = 3;
-  Build(3, {ChestRewardType::Coin, ChestRewardType::Coin, ChestRewardType::Ball});
-  Run(1.1f);
-  Open();
-  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
-  Run(0.6f);
+  DrawThree({ChestRewardType::Coin, ChestRewardType::Coin, ChestRewardType::Ball});
   EXPECT_TRUE(controller->noThanksBtn->activeSelf());
   EXPECT_FALSE(controller->claimBtn->activeSelf());
 }
@@ -182,12 +187,7 @@ TEST_F(ChestRoomTest, AFourthChestNeedsAVideoOnceTheKeysAreSpent) {
 // A claim that did not pay leaves the room's way out: both buttons stay live, nothing is paid,
 // the room stays, and a later claim whose video is watched pays once and leaves.
 TEST_F(ChestRoomTest, AClaimWhoseVideoDidNotPayGivesBothButtonsBack) {
-  SaveData::Instance->key = 3;
-  Build(3, {ChestRewardType::Coin});
-  Run(1.1f);
-  Open();
-  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
-  Run(0.6f);
+  DrawThree({ChestRewardType::Coin});
   ASSERT_TRUE(controller->claimBtn->activeSelf());
   const int coins = SaveData::Instance->coins;
   ads->watch = false;
@@ -212,13 +212,8 @@ TEST_F(ChestRoomTest, AClaimWhoseVideoDidNotPayGivesBothButtonsBack) {
 }
 
 TEST_F(ChestRoomTest, AFailingClaimLogsItsErrorAndGivesTheButtonsBack) {
-  SaveData::Instance->key = 3;
   SaveData::Instance->balls->resize(2);  // the prize is ball 4
-  Build(3, {ChestRewardType::Ball});
-  Run(1.1f);
-  Open();
-  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
-  Run(0.6f);
+  DrawThree({ChestRewardType::Ball});
   platform::LogCapture log;
   controller->OnClickClaimChest();
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "ChestController: the claim failed"), 1);

@@ -121,6 +121,8 @@ void AdsController::ShowRewardedAd() {
 
 void AdsController::AdLoadingSetOff() { Show(adLoadingImage, false); }
 
+void AdsController::ConsentChanged() { applovinAd->UpdateConsent(); }
+
 void AdsController::ShowBanner() {
   try {
     if (AnyBannerShowing() || AdsRemoved()) return;

@@ -36,6 +36,7 @@ class AdsController : public platform::Behaviour, public AdsFacade, public AdEve
   // The reward slot, onRewardedVideoAdCompleted, comes with the AdsFacade the game calls.
   void ShowBanner() override;
   void HideBannerAD() override;
+  void ConsentChanged() override;
   void ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority) override;
   void ShowRewardedAd() override;
   void ShowAppOpenAd();

@@ -59,6 +59,14 @@ void ApplovinAd::InitializeSdk() {
   }
 }
 
+void ApplovinAd::UpdateConsent() {
+  try {
+    Sdk().SetHasUserConsent(platform::Prefs::GetInt("Consent", 0) == 1);
+  } catch (const std::exception& e) {
+    LogFailure(e, " -- Consent");
+  }
+}
+
 void ApplovinAd::OnSdkInitialized() {
   sdkInitialized = true;
   if (!app_open_handler_subscribed_) {

@@ -39,6 +39,8 @@ class ApplovinAd : public platform::Behaviour, public ApplovinAdUnits {
   virtual void ShowRewardedAd();
   virtual void LoadRewardedAd();
   virtual bool IsAppOpenLoaded();
+  // Tells the SDK the player's answer in "Consent" (it also learns it at initialisation).
+  virtual void UpdateConsent();
   // Shows a ready app-open ad, or asks for one, only while the player has consented.
   virtual void ShowAppOpen();
   void OnAppOpenDismissedEvent(const std::string& adUnitId, const platform::sdk::AdInfo& adInfo);

@@ -34,11 +34,13 @@ constexpr double kTapAgain = 6.0;   // seconds before a button still shown is ta
 constexpr float kLookAhead = 3.5f;  // metres along the course
 constexpr float kCruise = 7.0f;     // metres per second on straights
 
-// The buttons a player taps, first match wins: a test ad's close button before all. A tap that
-// did nothing (an ad came up over the button) is tried again while the button still shows.
+// The buttons a player taps, first match wins: a test ad's close button before all, then the
+// consent SDK's form (the player consents). A tap that did nothing (an ad came up over the
+// button) is tried again while the button still shows.
 constexpr const char* kButtons[] = {
-    "CloseButton", "AcceptButton",   "ChestNoThanksButton",  "Chest1",     "Chest2",
-    "Chest3",      "NoThanksButton", "ReviveNoThanksButton", "DropButton", "PlayButton",
+    "CloseButton",    "ConsentButton",        "AcceptButton", "ChestNoThanksButton",
+    "Chest1",         "Chest2",               "Chest3",       "NoThanksButton",
+    "ReviveNoThanksButton", "DropButton",     "PlayButton",
 };
 
 // What the player keeps an eye on besides the buttons.
@@ -48,6 +50,7 @@ enum : std::size_t {
   kGamePlayPanel,
   kLevelLabel,
   kAdLayer,
+  kConsentLayer,
   kVisitButton,  // the visited screen's menu button and its panel
   kVisitPanel,
   kBall,    // by tag
@@ -107,6 +110,7 @@ AutoPlayer::AutoPlayer(platform::ScriptedInput& input)
   watches_[kGamePlayPanel].key = "GamePlayPanel";
   watches_[kLevelLabel].key = "LevelLabel";
   watches_[kAdLayer].key = "TestAds";
+  watches_[kConsentLayer].key = "ConsentForm";
   watches_[kBall] = {"Player", true, {}};
   watches_[kCamera] = {"MainCamera", true, {}};
 }
@@ -126,15 +130,16 @@ bool AutoPlayer::Visit(std::string_view screen) {
 }
 
 // The screens are built with their scene, so a scene load is when to look again; the ad layer
-// is made the first time an ad shows and is looked for until then. Nothing can have come or
-// gone while the world's structure is unchanged.
+// and the consent form are made the first time they show and are looked for until then.
+// Nothing can have come or gone while the world's structure is unchanged.
 void AutoPlayer::Refresh(platform::World& world) {
   if (world.structureVersion() == structure_seen_ && world.sceneLoadCount() == scene_loads_) return;
   structure_seen_ = world.structureVersion();
   bool stale = world.sceneLoadCount() != scene_loads_;
   for (const Watch& w : watches_)
     for (const auto& o : w.objects) stale = stale || o.IsMissing();
-  if (!stale && watches_[kAdLayer].objects.empty()) stale = world.Find(watches_[kAdLayer].key) != nullptr;
+  for (std::size_t layer : {kAdLayer, kConsentLayer})
+    if (!stale && watches_[layer].objects.empty()) stale = world.Find(watches_[layer].key) != nullptr;
   if (!stale) return;
   scene_loads_ = world.sceneLoadCount();
   for (Watch& w : watches_) w.objects.clear();

@@ -1,5 +1,6 @@
 // The boot scene: the privacy panel with its accept, policy and terms buttons, the loading
-// panel, the version label, the consent manager and the quality picker.
+// panel, the version label, the consent manager, the quality picker and the consent SDK's form.
+#include "ads/gdpr_script.hpp"
 #include "content/content.hpp"
 #include "content/ui_kit.hpp"
 #include "game/boot/consent_manager.hpp"
@@ -21,6 +22,8 @@ void Build(platform::World& world) {
   platform::SceneObject& manager = world.CreateObject("ConsentManager");
   ConsentManager& consent = manager.AddComponent<ConsentManager>();
   manager.AddComponent<QualitySettingAdjuster>();
+  // The consent SDK's form, over everything; its object stays for the rest of the run.
+  world.CreateObject("GDPR").AddComponent<GDPRScript>();
 
   platform::SceneObject& canvas = platform::CreateCanvas(world, "BootCanvas", 0);
   Panel(canvas.transform(), "Background", Color{0.12f, 0.16f, 0.28f, 1.0f});

@@ -95,8 +95,11 @@ SceneObject& BuildChase(platform::World& world, SceneObject* ball, const char* n
   SceneObject* pivot = nullptr;
   Rig& rig = RigWithPivot<Rig>(world, name, camera, pivot);
   rig.pivot = *pivot;
-  if (ball != nullptr)
+  if (ball != nullptr) {
     if (auto* player = ball->GetComponent<PlayerBall>()) rig.playerCar = *player;
+    // The rolling body spins; its facing child turns only toward where it rolls.
+    if (Transform* facing = ball->transform().Find("Facing")) rig.heading = *facing;
+  }
   return *camera;
 }
 

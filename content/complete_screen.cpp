@@ -5,6 +5,7 @@
 #include "content/ui_kit.hpp"
 #include "game/economy/coin.hpp"
 #include "game/economy/collecting_coin.hpp"
+#include "game/ui/menu_animations.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/clip.hpp"
@@ -84,6 +85,7 @@ SceneObject& Meter(Transform& card, UIController& ui, platform::Text& shown) {
   logic.needle = needle.transform();
   logic.coinMulipliedText = shown;
   auto& animator = meter.AddComponent<platform::Animator>();
+  meter.AddComponent<MenuAnimations>();
   animator.SetController(NeedleSweep());
   ui.needleAnimator = animator;
   ui.coinMeter = meter;

@@ -13,6 +13,8 @@
 #include "game/economy/key_bar.hpp"
 #include "game/economy/magnet_bar.hpp"
 #include "game/state/launch_control.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/ui/autohide.hpp"
 #include "game/ui/screen_fader.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -79,6 +81,7 @@ void Menu(Transform& canvas, UIController& ui, SceneObject& ball) {
   canvas.gameObject().GetComponent<MagnetBar>()->magnetCountText = TextOf(count);
   SceneObject& hint = Icon(menu.transform(), "HintPill", Color{0.1f, 0.14f, 0.3f, 0.7f}, Vec2(0, -400), Vec2(640, 84));
   Label(hint.transform(), "Hint", "Swipe to steer the ball", 46, Vec2(0), Vec2(640, 84));
+  hint.AddComponent<Autohide>();  // shown with the first menu of a run, then out of the way
 
   // The side buttons: settings and exit on the left, the daily reward and the wheel on the right.
   SceneObject& settings =

@@ -93,6 +93,7 @@ SceneObject& BuildBall(platform::World& world) {
   sounds.rigidbody = body;
   sounds.coinCollectClip = clip(sounds::kCoin);
   sounds.checkPoint = clip(sounds::kCheckpoint);
+  sounds.sideWallCollision = clip(sounds::kWallHit);
   sounds.reSpawnBall = clip(sounds::kButtonClick);
   auto& rolling = ball.AddComponent<GroundTypeDetetor>();
   SceneObject& roll = world.CreateObject("RollingSound", &ball.transform());

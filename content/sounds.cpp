@@ -68,6 +68,17 @@ std::vector<float> ButtonClick() {
   return s;
 }
 
+// A dull knock: a falling low tone under a short burst of muffled noise.
+std::vector<float> WallHit() {
+  std::vector<float> s = synth::Tone(Wave::Sine, 170.0f, 70.0f, 0.16f);
+  synth::Shape(s, Envelope{0.002f, 0.04f, 0.4f, 0.1f});
+  std::vector<float> knock = synth::Noise(0.05f, 5);
+  synth::LowPass(knock, 900.0f);
+  synth::Shape(knock, Envelope{0.001f, 0.01f, 0.5f, 0.035f});
+  synth::MixInto(s, knock, 0.0f, 0.6f);
+  return s;
+}
+
 std::vector<float> Rolling() {
   std::vector<float> s = synth::Noise(1.25f, 11);
   synth::LowPass(s, 220.0f);
@@ -91,6 +102,7 @@ void RegisterSounds() {
   Add(sounds::kFinish, Finish(), 0.7f);
   Add(sounds::kButtonClick, ButtonClick(), 0.5f);
   Add(sounds::kRolling, Rolling(), 0.5f);
+  Add(sounds::kWallHit, WallHit(), 0.6f);
 }
 
 }  // namespace content

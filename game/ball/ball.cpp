@@ -70,5 +70,11 @@ void Ball::OnFrame() {
   const float yaw = glm::degrees(std::atan2(velocity.x, velocity.z));
   const platform::Quat target = platform::math::Euler(0.0f, yaw, 0.0f);
   const float t = platform::math::Clamp01(kTurnRate * world().time().deltaTime());
-  visualMesh->SetRotation(platform::math::Slerp(visualMesh->rotation(), target, t));
+  // Unless something else has turned the mesh since (a respawn), it turns on from where it was
+  // left, not from where the body's spin has carried it.
+  const bool untouched = has_turned_ && visualMesh->localRotation() == turned_local_;
+  turned_ = platform::math::Slerp(untouched ? turned_ : visualMesh->rotation(), target, t);
+  visualMesh->SetRotation(turned_);
+  turned_local_ = visualMesh->localRotation();
+  has_turned_ = true;
 }

@@ -31,4 +31,9 @@ class Ball : public platform::Behaviour {
 
  private:
   platform::Ref<platform::Rigidbody> m_Rigidbody;
+  // The mesh's turn as last given, world and local: a mesh under the rolling body is spun with
+  // it between frames, and that spin is no turn of its own.
+  platform::Quat turned_ = platform::math::kIdentity;
+  platform::Quat turned_local_ = platform::math::kIdentity;
+  bool has_turned_ = false;
 };

@@ -86,11 +86,17 @@ void GroundTypeDetetor::OnCollided(const platform::Collision& collision) {
     audioSource->SetClip(concreteAudio);
   else
     return;
+  if (collision.collider != nullptr) surfaces_.emplace_back(*collision.collider);
   audioSource->Play();
 }
 
+// A course is many road pieces, and the next one is touched before the last one is left: the
+// sound stops only when no surface is under the ball any more.
 void GroundTypeDetetor::OnCollisionExited(const platform::Collision& collision) {
-  if (ObjectTag(collision) != "Ground") return;
+  std::erase_if(surfaces_, [&](const platform::Ref<platform::Collider>& s) {
+    return s.get() == nullptr || s.get() == collision.collider || !s->isActiveAndEnabled();
+  });
+  if (ObjectTag(collision) != "Ground" || !surfaces_.empty()) return;
   audioSource->SetClip(floorAudio);
   audioSource->Stop();
 }

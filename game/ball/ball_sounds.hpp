@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/behaviour.hpp"
 
 namespace platform {
 class AudioClip;
 class AudioSource;
+class Collider;
 class Rigidbody;
 }  // namespace platform
 
@@ -61,4 +63,7 @@ class GroundTypeDetetor : public platform::Behaviour {
   void OnFrame() override;
   void OnCollided(const platform::Collision& collision) override;
   void OnCollisionExited(const platform::Collision& collision) override;
+
+ private:
+  std::vector<platform::Ref<platform::Collider>> surfaces_;  // "Ground" and "Pipe" being touched
 };

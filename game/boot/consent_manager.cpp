@@ -1,5 +1,6 @@
 #include "game/boot/consent_manager.hpp"
 
+#include "game/state/ad_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/device/device.hpp"
@@ -40,6 +41,7 @@ void ConsentManager::OnCreated() {
 
 void ConsentManager::AcceptPrivacyBtn() {
   platform::Prefs::SetInt(kConsentKey, 1);
+  if (AdsFacade* ads = AdsFacade::Instance.get()) ads->ConsentChanged();
   time().SetTimeScale(1.0f);
   if (platform::SceneObject* panel = ConsentPanel.get()) panel->SetActive(false);
   LoadScene();

@@ -29,6 +29,7 @@ void ChaseCameraRig::OnEnabled() {
 
 bool ChaseCameraRig::HasBall() const { return playerCar && playerRigid; }
 platform::Transform& ChaseCameraRig::Ball() const { return playerCar->transform(); }
+platform::Transform& ChaseCameraRig::Heading() const { return heading.get() != nullptr ? *heading : Ball(); }
 platform::Transform& ChaseCameraRig::Cam() const { return thisCam->transform(); }
 
 bool ChaseCameraRig::LinksReady() {
@@ -114,7 +115,7 @@ void ChaseCameraRig::WantHeading() {
   lastDirection = ballDirection;
   const float yaw = (direction == 1 ? 0.0f : 180.0f) + (useOrbitInTPSCameraMode ? orbitX : 0.0f);
   const float pitch = useOrbitInTPSCameraMode ? orbitY : 0.0f;
-  wantedRotation = Ball().rotation() * math::AngleAxis(yaw, math::kUp) * math::AngleAxis(pitch, math::kRight);
+  wantedRotation = Heading().rotation() * math::AngleAxis(yaw, math::kUp) * math::AngleAxis(pitch, math::kRight);
   if (platform::Input::Of(world()).GetKey(platform::KeyCode::B))
     wantedRotation = wantedRotation * math::AngleAxis(180.0f, math::kUp);
   wantedHeight = Ball().position().y + TPSHeight;
@@ -158,7 +159,7 @@ bool ChaseCameraRig::Occluding(Vec3 targetFollow) const {
 }
 
 void ChaseCameraRig::TopView() {
-  targetPosition = Ball().position() + Ball().forward() * distanceOffset;
+  targetPosition = Ball().position() + Heading().forward() * distanceOffset;
   thisCam->orthographic = useOrthoForTopCamera;
   const float k = std::min(std::abs(playerSpeed) / 100.0f, 1.0f);
   distanceOffset = maximumZDistanceOffset * k;

@@ -24,6 +24,9 @@ class ChaseCameraRig : public platform::Behaviour {
 
   bool isRendering = true;
   platform::Ref<PlayerBall> playerCar;
+  // Whose rotation is the ball's heading: a rolling body spins, so a scene links a child that
+  // turns only toward where the ball rolls. Empty: the ball object's own.
+  platform::Ref<platform::Transform> heading;
   platform::Ref<platform::Camera> thisCam;  // set at creation: the first camera on the rig
   platform::Ref<platform::SceneObject> pivot;
   CameraMode cameraMode = CameraMode::TPS;
@@ -106,6 +109,7 @@ class ChaseCameraRig : public platform::Behaviour {
   bool HasBall() const;
   bool LinksReady();
   platform::Transform& Ball() const;
+  platform::Transform& Heading() const;
   platform::Transform& Cam() const;
 
   platform::Ref<platform::Rigidbody> playerRigid;

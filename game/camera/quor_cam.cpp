@@ -87,7 +87,7 @@ void Quor_Cam::ChaseView() {
 
 void Quor_Cam::HeadingView() {
   const float dt = time().deltaTime();
-  transform().SetRotation(math::Lerp(transform().rotation(), Ball().rotation() * orbitRotation, math::Clamp01(5.0f * dt)));
+  transform().SetRotation(math::Lerp(transform().rotation(), Heading().rotation() * orbitRotation, math::Clamp01(5.0f * dt)));
   Cam().SetLocalRotation(math::Lerp(Cam().localRotation(), math::FromYaw(math::Clamp(playerVelocity.x, -25.0f, 25.0f)),
                                     math::Clamp01(3.0f * dt)));
 }

@@ -73,7 +73,7 @@ void Quor_Camera::ResetCamera() {
   targetFieldOfView = minimumOrtSize;
   pivot->transform().SetLocalPosition(math::kZero3);
   pivot->transform().SetLocalRotation(math::kIdentity);
-  targetPosition = Ball().position() + Ball().forward() * distanceOffset;
+  targetPosition = Ball().position() + Heading().forward() * distanceOffset;
   transform().SetPosition(Ball().position());
   lastFollowerPosition = Ball().position();
   lastTargetPosition = targetPosition;

@@ -1,5 +1,8 @@
 #include "game/economy/chest_controller.hpp"
 
+#include <exception>
+#include <string>
+
 #include "game/economy/key_bar.hpp"
 #include "game/economy/magnet_bar.hpp"
 #include "game/state/ad_services.hpp"
@@ -9,6 +12,7 @@
 #include "game/ui/screen_fader.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/instance.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scheduling/scheduler.hpp"
 #include "platform/ui/button.hpp"
@@ -156,17 +160,25 @@ void ChestController::CheckAllIFAllRewardMatched() {
   if (rewardList[1] == rewardType && rewardList[2] == rewardType) claimBtn->SetActive(true);
 }
 
+// The buttons stay live until the claim has paid: a video that is up covers them, and one that
+// never showed (none loaded, failed to open) or a payout that failed leaves the room's way out.
 void ChestController::OnClickClaimChest() {
   if (!AdsFacade::Instance || claimed || leaving) return;
-  claimed = true;
-  SetExitButtonsInteractable(false);
   platform::Ref<ChestController> self(this);
   AdsFacade::ShowRewardedAdFor([self] {
-    switch (self->rewardType) {
-      case ChestRewardType::Coin: CreditCoins(platform::Require(SaveData::Instance), 100); break;
-      case ChestRewardType::Ball: platform::Require(SaveData::Instance).balls->at(4).isUnlocked = true; break;
-      case ChestRewardType::Magnet: platform::Require(MagnetBar::Instance).AddKey(); break;
+    if (self.get() == nullptr || self->claimed || self->leaving) return;
+    try {
+      switch (self->rewardType) {
+        case ChestRewardType::Coin: CreditCoins(platform::Require(SaveData::Instance), 100); break;
+        case ChestRewardType::Ball: platform::Require(SaveData::Instance).balls->at(4).isUnlocked = true; break;
+        case ChestRewardType::Magnet: platform::Require(MagnetBar::Instance).AddKey(); break;
+      }
+    } catch (const std::exception& e) {
+      platform::Log::Error(std::string("ChestController: the claim failed: ") + e.what());
+      return;
     }
+    self->claimed = true;
+    self->SetExitButtonsInteractable(false);
     platform::Invoke(*self, "OnClickNoThanksChestButton", 2.0f);
   });
 }

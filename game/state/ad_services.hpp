@@ -25,6 +25,8 @@ class AdsFacade {
   virtual void ShowInterstitialAd(bool isTimeBasedAd, AdPriority adPriority) = 0;
   virtual void ShowBanner() = 0;
   virtual void HideBannerAD() = 0;
+  // The persisted key "Consent" has changed: the networks pass the player's answer on.
+  virtual void ConsentChanged() = 0;
 
   // Stores `reward` in the slot and asks for a video; does nothing without a facade.
   static void ShowRewardedAdFor(std::function<void()> reward);

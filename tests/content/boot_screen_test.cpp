@@ -4,6 +4,7 @@
 #include "app/boot.hpp"
 #include "content/content.hpp"
 #include "platform/device/temp_data_dir.hpp"
+#include "platform/sdk/consent.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "tests/platform/render/gl_fixture.hpp"
@@ -24,6 +25,11 @@ TEST_F(GlBootScreen, ThePrivacyPanelShowsItsTextOverThePanelFill) {
   const app::BootedRun boot = app::Boot(*world, {});
   ASSERT_TRUE(boot.ok()) << boot.error;
   world->StepFor(0.5f);
+  // The consent SDK's form comes up over the panel first; the player answers it.
+  platform::sdk::ConsentSdk& form = platform::sdk::ConsentSdk::Of(*world);
+  ASSERT_TRUE(form.formShowing());
+  form.Answer(true);
+  world->StepFor(0.1f);
   ASSERT_TRUE(world->Find("PrivacyPanel") != nullptr);
   const platform::PixelImage image = Frame();
 

@@ -2,14 +2,17 @@
 // glides to the ball-selection and finish views.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/content.hpp"
+#include "game/ball/ball.hpp"
 #include "game/ball/player_ball.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/state/game_manager.hpp"
+#include "game/state/save_data.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -20,6 +23,8 @@ namespace {
 namespace math = platform::math;
 using platform::Vec3;
 
+// The game's ball, rolling: its body spins as a ball of radius 0.5 rolling at `velocity` does,
+// and its facing child turns only toward where it rolls.
 struct RollingBall {
   platform::LogCapture log;
   platform::World world;
@@ -27,13 +32,19 @@ struct RollingBall {
   platform::Rigidbody& body = ball.AddComponent<platform::Rigidbody>();
 
   explicit RollingBall(Vec3 velocity) {
+    SaveData::Instance = std::make_shared<SaveData>();
     ball.tag = "Player";
-    ball.AddComponent<platform::SphereCollider>();
+    ball.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
+    platform::SceneObject& facing = world.CreateObject("Facing", &ball.transform());
+    ball.AddComponent<Ball>().visualMesh = facing.transform();
     auto& player = ball.AddComponent<PlayerBall>();
     player.rigidBody = body;
     player.direction = 1;
     body.SetUseGravity(false);
+    body.angularDrag = 0.0f;
+    body.maxAngularVelocity = 100.0f;
     body.SetVelocity(velocity);
+    body.SetAngularVelocity(glm::cross(Vec3(0, 0.5f, 0), velocity) / 0.25f);  // no slip at the ground
   }
 };
 
@@ -65,6 +76,7 @@ TEST_P(GameCameraRig, KeepsARollingBallInViewWithoutJitter) {
     ASSERT_NEAR(seen.x, 0.5f, 0.2f) << "frame " << frame;
     ASSERT_NEAR(seen.y, 0.5f, 0.3f) << "frame " << frame;
   }
+  EXPECT_NEAR(glm::length(r.body.angularVelocity()), 16.0f, 0.1f) << "the ball rolls, spinning";
   EXPECT_LT(WorstJerk({path.begin() + 50, path.end()}), 0.01f);
   EXPECT_LT(WorstJerk({onScreen.begin() + 50, onScreen.end()}), 1e-3f);
   EXPECT_TRUE(r.log.Texts(platform::LogLevel::Error).empty());

@@ -11,14 +11,30 @@
 #include "content/content.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/economy/collecting_coin.hpp"
+#include "content/course_pieces.hpp"
+#include "game/ball/ball_sounds.hpp"
+#include "game/economy/chest_controller.hpp"
+#include "game/economy/key_bar.hpp"
+#include "game/state/game_manager.hpp"
+#include "game/state/level_spawner.hpp"
 #include "game/state/save_data.hpp"
+#include "game/ui/menu_animations.hpp"
+#include "platform/animation/animator.hpp"
 #include "game/ui/ui_controller.hpp"
 #include "platform/core/instance.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/audio/audio_service.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/sdk/ad_network.hpp"
+#include "platform/sdk/ad_script.hpp"
 #include "platform/sdk/analytics.hpp"
+#include "platform/sdk/mediation.hpp"
 #include "platform/sdk/review.hpp"
 #include "platform/sdk/test_ad_screen.hpp"
 #include "platform/ui/button.hpp"
@@ -155,6 +171,109 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesTheFirstLevelAndItsCoinsAreCredi
   const auto& events = platform::sdk::Analytics::events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "lvl_comp_0"), 1);
   EXPECT_EQ(platform::sdk::ReviewManager::requests(), 1);
+}
+
+// The ball's contacts all have a sound, and on level 1 the rolling sound plays whenever the
+// ball rolls on the road, across the seams of its many road pieces.
+TEST_F(GameSceneTest, TheBallHasItsContactSoundsAndRollsAudiblyOnTheRoad) {
+  SceneObject* ball = world.FindWithTag("Player");
+  ASSERT_NE(ball, nullptr);
+  const auto* sounds = ball->GetComponent<BallSounds>();
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_NE(sounds->sideWallCollision, nullptr);
+  EXPECT_NE(sounds->checkPoint, nullptr);
+  EXPECT_NE(sounds->coinCollectClip, nullptr);
+  const auto* rolling = ball->GetComponent<GroundTypeDetetor>();
+  ASSERT_NE(rolling, nullptr);
+  const float reach = ball->GetComponent<platform::SphereCollider>()->radius() + 0.01f;
+  bool finished = false;  // the finish silences the rolling sound on purpose
+  GameManager::Instance().OnGameFinish.Add([&] { finished = true; });
+  app::AutoPlayer player(*input);
+  int on_road = 0;
+  int silent = 0;
+  for (int i = 0; i < 90 * 50 && !finished; ++i) {
+    player.BeforeFrame(world);
+    world.Step(world.time().fixedDeltaTime());
+    const auto touching = platform::Physics::OverlapSphere(world, ball->transform().position(), reach,
+                                                           content::course::GroundMask());
+    const bool road = std::any_of(touching.begin(), touching.end(),
+                                  [](platform::Collider* c) { return c->gameObject().tag == "Ground"; });
+    if (!road || glm::length(rolling->rb->velocity()) < 0.5f) continue;
+    ++on_road;
+    if (!rolling->audioSource->isPlaying()) ++silent;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(on_road, 500);
+  EXPECT_LE(silent, on_road / 50) << silent << " of " << on_road << " rolling frames were silent";
+}
+
+// The ball runs into a crate of the level: the knock is the wall clip, not a cut-off silence.
+TEST_F(GameSceneTest, ACrateTheBallRunsIntoKnocksWithTheWallClip) {
+  SceneObject* crate = world.FindWithTag("BoxSound");
+  for (int level = 1; crate == nullptr && level < 10; ++level) {  // the first level with crates
+    LevelSpawner::Instance->SpawnLevel(level);
+    world.StepFor(0.1f);
+    crate = world.FindWithTag("BoxSound");
+  }
+  ASSERT_NE(crate, nullptr);
+  SceneObject& ball = *world.FindWithTag("Player");
+  auto& body = *ball.GetComponent<platform::Rigidbody>();
+  const platform::Vec3 at = crate->transform().position();
+  body.SetIsKinematic(false);
+  body.SetPosition(at + platform::Vec3(0.0f, 0.0f, -2.0f));
+  body.SetVelocity({0.0f, 0.0f, 8.0f});
+  const std::size_t seen = world.Service<platform::AudioService>().output()->events().size();
+  world.StepFor(1.0f);
+  const auto& events = world.Service<platform::AudioService>().output()->events();
+  const bool knocked = std::any_of(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end(), [](const auto& e) {
+    return e.kind == platform::AudioEvent::Kind::Play && e.clip == "WallHit";
+  });
+  EXPECT_TRUE(knocked);
+}
+
+// The menu's steering hint hides itself a while after the first menu of the run; the animated
+// coin meter carries the menu-animation marker.
+TEST_F(GameSceneTest, TheSteeringHintHidesItselfAndTheAnimatedMeterIsMarked) {
+  SceneObject& hint = Shown("HintPill");
+  world.StepFor(4.5f);
+  EXPECT_TRUE(hint.activeInHierarchy());
+  world.StepFor(0.5f);
+  EXPECT_FALSE(hint.activeInHierarchy());
+  EXPECT_NE(world.Find("MenuPanel"), nullptr);  // the menu itself stays
+  const auto marked = world.FindObjectsOfType<MenuAnimations>(true);
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_NE(marked[0]->GetComponent<platform::Animator>(), nullptr);
+}
+
+// The chest room with three matching prizes; the claim's video never shows (none loads, and one
+// that did would fail to open): both buttons stay live, nothing is paid, and the player leaves.
+TEST_F(GameSceneTest, AClaimWhoseVideoNeverShowsLeavesTheChestRoomsWayOut) {
+  using platform::sdk::AdFormat;
+  for (platform::sdk::AdScript* script :
+       {&platform::sdk::MediationSdk::Of(world).script(), &platform::sdk::AdNetworkSdk::Of(world).script()}) {
+    script->SetDefaultLoad(AdFormat::Rewarded, platform::sdk::LoadOutcome::Failed());
+    script->SetDefaultShow(AdFormat::Rewarded, platform::sdk::ShowOutcome::FailsToOpen());
+  }
+  world.StepFor(6.0f);  // the networks are up
+  for (int i = 0; i < 3; ++i) KeyBar::Instance->AddKey();
+  ASSERT_TRUE(KeyBar::Instance->CheckForChestPanel());
+  SceneObject& room = Shown("ChestRoom");
+  for (ChestReward* chest : room.GetComponentsInChildren<ChestReward>()) {
+    std::erase_if(chest->chestReward, [](const ChestRewards& r) { return r.rewardType != ChestRewardType::Coin; });
+  }
+  world.StepFor(0.1f);
+  for (const char* chest : {"Chest1", "Chest2", "Chest3"}) Tap(chest);
+  world.StepFor(2.0f);
+  const int coins = SaveData::Instance->coins;
+  Tap("ChestClaimButton");
+  world.StepFor(3.0f);
+  EXPECT_EQ(SaveData::Instance->coins, coins);
+  EXPECT_TRUE(room.activeSelf());
+  for (const char* exit : {"ChestClaimButton", "ChestNoThanksButton"})
+    EXPECT_TRUE(Shown(exit).GetComponent<platform::Button>()->interactable) << exit;
+  Tap("ChestNoThanksButton");
+  world.StepFor(2.0f);
+  EXPECT_FALSE(room.activeSelf());
 }
 
 // Asked to visit a menu screen, the automatic player opens it with its menu button, leaves it

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"Checkpoint", content::sounds::kCheckpoint, 0.4f, 1.0f},
                       SoundCase{"Finish", content::sounds::kFinish, 0.8f, 2.0f},
                       SoundCase{"ButtonClick", content::sounds::kButtonClick, 0.02f, 0.1f},
-                      SoundCase{"Rolling", content::sounds::kRolling, 0.5f, 2.0f}),
+                      SoundCase{"Rolling", content::sounds::kRolling, 0.5f, 2.0f},
+                      SoundCase{"WallHit", content::sounds::kWallHit, 0.1f, 0.3f}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SoundsTest, RollingLoopsWithoutAClick) {

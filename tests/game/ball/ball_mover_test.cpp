@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,20 @@ void RunThrough(platform::World& world, std::int64_t frame) {
   while (world.time().frameCount() < frame) world.Step(kFrame);
 }
 
-// The swipe touches down in frame 1 and moves in frame 2; the control turns it into a direction
-// in that frame, so the pushes begin with the physics step of frame 3.
+// The swipe touches down in frame 1 and moves in frame 2. The control steps before the swipe, as
+// in the game scene, so it turns that offset into a direction in frame 3, and the pushes begin
+// with the physics step of frame 4.
+
+TEST(BallSteeringTest, ThePushBeginsWithFrameFourAsInTheGameScene) {
+  platform::World world;
+  SwipeBallRig rig(world);
+  rig.mover->m_UseTorque = false;
+  rig.HoldSwipe(1, {0, 300});
+  RunThrough(world, 3);
+  EXPECT_EQ(rig.body->velocity(), Vec3(0));
+  RunThrough(world, 4);
+  EXPECT_GT(rig.body->velocity().z, 0.0f);
+}
 
 TEST(BallSteeringTest, OnlySwipesLongerThanEightyPixelsPushAndThenAllPushTheSame) {
   struct Case {
@@ -91,7 +104,7 @@ TEST(BallSteeringTest, LiftingOrCancellingTheTouchEndsThePush) {
     rig.HoldSwipe(1, {0, 300});
     rig.input.At(5);
     cancel ? rig.input.TouchCancel(0) : rig.input.TouchEnd(0);
-    RunThrough(world, 5);
+    RunThrough(world, 6);  // the control sees the lift of frame 5 in frame 6
     const Vec3 atLift = rig.body->velocity();
     EXPECT_GT(atLift.z, 0.0f);
     RunThrough(world, 20);
@@ -118,7 +131,7 @@ TEST(BallPushTest, TheTorqueModelTurnsASwipeUpAlongForwardIntoTorqueAboutX) {
   SwipeBallRig rig(world);
   rig.body->angularDrag = 0.0f;
   rig.HoldSwipe(1, {0, 300});
-  RunThrough(world, 3);  // one push step
+  RunThrough(world, 4);  // one push step
   // The torque (1, 0, 0) x the saved power of 50, for one step, on the sphere's inertia.
   const float inertia = rig.body->inertiaTensor().x;
   ExpectNear(rig.body->angularVelocity(), {50.0f * kFrame / inertia, 0, 0}, 1e-3f, "after one step");
@@ -213,6 +226,30 @@ TEST(BallFacingTest, TheMeshTurnsTowardTravelAtTwentyPerSecondAndKeepsItsFacingA
     world.StepFor(0.2f, kFrame);
     EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));
   }
+}
+
+// The mesh hangs under the rolling body, which spins it between frames: that spin is no turn of
+// the mesh, whose facing stays about the vertical only. Something else turning it (a respawn)
+// is where the next turn starts from.
+TEST(BallFacingTest, AMeshUnderTheRollingBodyTurnsOnlyAboutTheVertical) {
+  platform::World world;
+  platform::SceneObject& floor = world.CreateObject("Floor");
+  floor.transform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<platform::BoxCollider>().SetSize({400, 1, 400});
+  SwipeBallRig rig(world, 0.0f, /*gravity=*/true);
+  rig.ball->transform().SetPosition({0, 0.5f, 0});
+  world.StepFor(0.2f, kFrame);
+  rig.body->SetVelocity({6, 0, 6});
+  world.StepFor(1.0f, kFrame);
+  ASSERT_GT(glm::length(rig.body->angularVelocity()), 5.0f) << "the ball rolls";
+  EXPECT_TRUE(platform::math::Approximately(rig.mesh->transform().rotation(), platform::math::Euler(0, 45, 0)));
+  rig.mesh->transform().SetRotation(platform::math::Euler(0, -90, 0));
+  rig.body->SetVelocity({6, 0, 6});
+  world.Step(kFrame);
+  // 0.4 of the way from yaw -90 (where it was put, spun by one step) back toward 45.
+  const platform::Vec3 f = rig.mesh->transform().forward();
+  EXPECT_LT(glm::degrees(std::atan2(f.x, f.z)), 0.0f);
+  EXPECT_GT(glm::degrees(std::atan2(f.x, f.z)), -60.0f);
 }
 
 TEST(PlayerBallTest, RegistersInTheHubAndHoldsTheSpawnRotationWhileForced) {

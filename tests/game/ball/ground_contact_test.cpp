@@ -252,6 +252,40 @@ TEST(RollingSoundTest, PlaysAgainInTheNextLevel) {
   EXPECT_TRUE(source->isPlaying());
 }
 
+// A course is a row of road pieces: the ball touches the next piece before it leaves the last,
+// and the rolling sound plays on across every seam until the ball leaves the last ground.
+TEST(RollingSoundTest, PlaysAcrossTheSeamsOfARowOfRoadPiecesAndStopsOffTheLastOne) {
+  platform::World world;
+  platform::AudioSource* source = nullptr;
+  platform::Rigidbody* body = nullptr;
+  {
+    platform::World::ConstructionScope scope(world);
+    for (int i = 0; i < 6; ++i) MakeGround(world, {3.0f, 1.0f, 4.0f}, {3.0f * static_cast<float>(i), -0.5f, 0.0f});
+    SceneObject& ball = world.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 0.5f, 0.0f});
+    body = &ball.AddComponent<platform::Rigidbody>();
+    ball.AddComponent<platform::SphereCollider>().SetRadius(0.5f);
+    source = &ball.AddComponent<platform::AudioSource>();
+    source->SetLoop(true);
+    auto& detector = ball.AddComponent<GroundTypeDetetor>();
+    detector.audioSource = source;
+    detector.floorAudio = platform::AudioClip::Make("floor", 1.0f);
+    detector.rb = body;
+  }
+  world.StepFor(0.2f);
+  ASSERT_TRUE(source->isPlaying());
+  body->SetVelocity({5.0f, 0.0f, 0.0f});
+  int silent = 0;
+  while (body->transform().position().x < 15.5f) {
+    world.Step(0.02f);
+    if (!source->isPlaying()) ++silent;
+  }
+  EXPECT_EQ(silent, 0) << "frames without the rolling sound on the road";
+  world.StepFor(1.0f);  // off the end of the last piece
+  EXPECT_LT(body->transform().position().y, -1.0f);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 TEST(WheelRotatorTest, ManualSpeedTurnsThirtySixHundredDegreesPerSecond) {
   platform::World world;
   SceneObject& wheel = world.CreateObject("Wheel");

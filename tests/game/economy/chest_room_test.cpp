@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/fake_ads.hpp"
@@ -15,6 +16,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/animation/clip.hpp"
 #include "platform/animation/controller.hpp"
+#include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 
@@ -89,6 +91,15 @@ class ChestRoomTest : public ::testing::Test {
     world.Step(0.02f);  // the room's first frame
   }
   void Run(float seconds) { world.StepFor(seconds, 0.02f); }
+  // Three keys, three chests with these prizes, all opened with the keys and drawn.
+  void DrawThree(std::vector<ChestRewardType> prizes) {
+    SaveData::Instance->key = 3;
+    Build(3, std::move(prizes));
+    Run(1.1f);
+    Open();
+    for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
+    Run(0.6f);
+  }
   ChestReward& Chest(int i) { return *controller->chestRewards[static_cast<std::size_t>(i)]; }
   bool Interactable(const platform::Ref<SceneObject>& o) { return o->GetComponent<platform::Button>()->interactable; }
 
@@ -165,12 +176,7 @@ TEST_F(ChestRoomTest, ACoinPrizeOnAFullBalanceStopsAtTheLargestInt) {
 }
 
 TEST_F(ChestRoomTest, MixedPrizesShowOnlyTheLeaveButton) {
-  SaveData::Instance->key = 3;
-  Build(3, {ChestRewardType::Coin, ChestRewardType::Coin, ChestRewardType::Ball});
-  Run(1.1f);
-  Open();
-  for (int i = 0; i < 3; ++i) Chest(i).OnClickChest(i);
-  Run(0.6f);
+  DrawThree({ChestRewardType::Coin, ChestRewardType::Coin, ChestRewardType::Ball});
   EXPECT_TRUE(controller->noThanksBtn->activeSelf());
   EXPECT_FALSE(controller->claimBtn->activeSelf());
 }
@@ -191,6 +197,46 @@ TEST_F(ChestRoomTest, AFourthChestNeedsAVideoOnceTheKeysAreSpent) {
   EXPECT_FALSE(Chest(3).videoImage->activeSelf());
   Run(0.6f);
   EXPECT_EQ(controller->rewardList.size(), 4u);
+}
+
+// A claim that did not pay leaves the room's way out: both buttons stay live, nothing is paid,
+// the room stays, and a later claim whose video is watched pays once and leaves.
+TEST_F(ChestRoomTest, AClaimWhoseVideoDidNotPayGivesBothButtonsBack) {
+  DrawThree({ChestRewardType::Coin});
+  ASSERT_TRUE(controller->claimBtn->activeSelf());
+  const int coins = SaveData::Instance->coins;
+  ads->watch = false;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(ads->rewardedShown, 1);
+  EXPECT_TRUE(Interactable(controller->claimBtn));
+  EXPECT_TRUE(Interactable(controller->noThanksBtn));
+  Run(4.0f);
+  EXPECT_TRUE(room->activeSelf());
+  EXPECT_EQ(SaveData::Instance->coins, coins);
+  ads->watch = true;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(ads->rewardedShown, 2);
+  EXPECT_EQ(SaveData::Instance->coins, coins + 100);
+  EXPECT_FALSE(Interactable(controller->claimBtn));
+  EXPECT_FALSE(Interactable(controller->noThanksBtn));
+  // The reward slot is never cleared: a later payout of the same action pays nothing more.
+  ads->onRewardedVideoAdCompleted();
+  EXPECT_EQ(SaveData::Instance->coins, coins + 100);
+  Run(4.0f);
+  EXPECT_FALSE(room->activeSelf());
+}
+
+TEST_F(ChestRoomTest, AFailingClaimLogsItsErrorAndGivesTheButtonsBack) {
+  SaveData::Instance->balls->resize(2);  // the prize is ball 4
+  DrawThree({ChestRewardType::Ball});
+  platform::LogCapture log;
+  controller->OnClickClaimChest();
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, "ChestController: the claim failed"), 1);
+  EXPECT_TRUE(Interactable(controller->claimBtn));
+  EXPECT_TRUE(Interactable(controller->noThanksBtn));
+  controller->OnClickNoThanksChestButton();
+  Run(2.0f);
+  EXPECT_FALSE(room->activeSelf());
 }
 
 }  // namespace

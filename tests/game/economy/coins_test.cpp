@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -305,19 +306,30 @@ TEST_F(CoinsTest, ABurstSizeBelowOneCreditsAtOnceWithAnError) {
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "coinAmount is 0"), 1);
 }
 
+// Coins arrive 0.05 s apart and a punch lasts 0.1 s: an arrival during a punch starts none, so
+// the icon is never away from its rest scale without the one running reaction that moves it,
+// the punches never stack, and the icon comes back to rest.
 TEST_F(CoinsTest, TheCounterIconRunsOneReactionAtATime) {
   collector->coinAmount = 10;
   collector->duration = 0.3f;
   collector->AnimateCoins(100, spawn->transform());
-  int max_seen = 0;
+  int punches = 0;
+  int unowned = 0;  // steps with the icon moved and no reaction running
+  bool was_running = false;
   platform::Vec3 max_scale{1.0f};
   for (int i = 0; i < 400; ++i) {
     world.Step(0.01f);
-    max_scale = glm::max(max_scale, collector->endPosition->localScale());
-    if (collector->coinReactionTween.IsRunning()) max_seen = 1;
+    const platform::Vec3 scale = collector->endPosition->localScale();
+    max_scale = glm::max(max_scale, scale);
+    const bool running = collector->coinReactionTween.IsRunning();
+    if (running && !was_running) ++punches;
+    was_running = running;
+    if (std::abs(scale.x - 1.0f) > 1e-4f && !running) ++unowned;
   }
-  EXPECT_EQ(max_seen, 1);
+  EXPECT_GE(punches, 1);
+  EXPECT_EQ(unowned, 0);
   EXPECT_LE(max_scale.x, 1.5f + 1e-3f);  // one punch of 0.5, never two stacked
+  EXPECT_EQ(collector->endPosition->localScale(), platform::Vec3(1.0f));
   EXPECT_EQ(Coins(), 100);
 }
 

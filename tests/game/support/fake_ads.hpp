@@ -15,6 +15,7 @@ class FakeAds : public platform::Behaviour, public AdsFacade {
   bool watch = true;
   int rewardedShown = 0;
   int interstitialsShown = 0;
+  int consentChanges = 0;
 
   void ShowRewardedAd() override {
     ++rewardedShown;
@@ -23,6 +24,7 @@ class FakeAds : public platform::Behaviour, public AdsFacade {
   void ShowInterstitialAd(bool, AdPriority) override { ++interstitialsShown; }
   void ShowBanner() override {}
   void HideBannerAD() override {}
+  void ConsentChanged() override { ++consentChanges; }
 
   void OnCreated() override {
     if (!AdsFacade::Instance) AdsFacade::Instance = static_cast<AdsFacade*>(this);

@@ -83,8 +83,9 @@ struct LevelRig {
 
 // A steerable ball floating free (no gravity unless asked): Ball, BallUserControl and PlayerBall
 // on a rigid body, a BasicSwipe fed by scripted touches, and a main camera pitched 30° down at
-// `camera_yaw` (none when empty). The swipe object comes first so its report reaches the control
-// before the control's own frame step. `log` records from the rig's construction on.
+// `camera_yaw` (none when empty). Built in the game scene's order (camera, ball, then swipe), so
+// the control's frame step comes before the swipe's report, a frame later than the other way
+// round. `log` records from the rig's construction on.
 struct SwipeBallRig {
   platform::LogCapture log;
   platform::World& world;
@@ -101,7 +102,6 @@ struct SwipeBallRig {
   explicit SwipeBallRig(platform::World& w, std::optional<float> camera_yaw = 0.0f, bool gravity = false)
       : world(w), input(platform::Input::Of(w).SetBackend(std::make_unique<platform::ScriptedInput>())) {
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-    swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
     if (camera_yaw) {
       camera = &world.CreateObject("Main Camera");
       camera->tag = "MainCamera";
@@ -119,6 +119,8 @@ struct SwipeBallRig {
     mover->visualMesh = mesh->transform();
     control = &ball->AddComponent<BallUserControl>();
     player = &ball->AddComponent<PlayerBall>();
+    // Made after the ball, as in the game scene: the control steps before the swipe in a frame.
+    swipe = &world.CreateObject("Swipe").AddComponent<BasicSwipe>();
   }
 
   // Finger down at `frame`, moved by `offset` the frame after, then held still.

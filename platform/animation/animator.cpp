@@ -6,8 +6,6 @@
 #include <string>
 
 #include "platform/core/log.hpp"
-#include "platform/ui/graphic.hpp"
-#include "platform/ui/ui_rect.hpp"
 
 namespace platform {
 
@@ -108,62 +106,7 @@ void Animator::Bind() {
       continue;
     }
     Transform* at = g.path.empty() ? &transform() : transform().Find(g.path);
-    Object* target = nullptr;
-    if (at != nullptr) {
-      SceneObject& o = at->gameObject();
-      switch (g.kind) {
-        case GroupKind::Position: {
-          const Vec3 p = at->localPosition();
-          d[0] = p.x, d[1] = p.y, d[2] = p.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Rotation: {
-          const Vec3 e = at->localEulerAngles();
-          d[0] = e.x, d[1] = e.y, d[2] = e.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Scale: {
-          const Vec3 s = at->localScale();
-          d[0] = s.x, d[1] = s.y, d[2] = s.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Active:
-          d[0] = o.activeSelf() ? 1.0f : 0.0f;
-          target = &o;
-          break;
-        case GroupKind::Color:
-          if (auto* graphic = o.GetComponent<Graphic>()) {
-            d[0] = graphic->color.r, d[1] = graphic->color.g, d[2] = graphic->color.b,
-            d[3] = graphic->color.a;
-            target = graphic;
-          }
-          break;
-        case GroupKind::Fill:
-          if (auto* image = o.GetComponent<Image>()) {
-            d[0] = image->fillAmount();
-            target = image;
-          }
-          break;
-        case GroupKind::UiPosition:
-          if (auto* rect = o.GetComponent<UiRect>()) {
-            const Vec2 p = rect->anchoredPosition();
-            d[0] = p.x, d[1] = p.y;
-            target = rect;
-          }
-          break;
-        case GroupKind::Float:
-          if (Component* comp = g.property->find(o)) {
-            d[0] = g.property->get(*comp);
-            target = comp;
-          }
-          break;
-        case GroupKind::Parameter:
-          break;
-      }
-    }
+    Object* target = at != nullptr ? BindingOf(g.kind).bind(*at, g.property, d) : nullptr;
     if (target == nullptr) {
       Log::Warning("Animator on " + gameObject().ToString() + ": nothing to animate at '" + g.path + "'.");
       continue;
@@ -587,35 +530,9 @@ inline void Animator::Apply(const AnimatorController& c) {
     }
     Object* o = targets_[gi].object.get();
     if (o == nullptr) continue;
-    switch (g.kind) {
-      case GroupKind::Position:
-        static_cast<Transform*>(o)->SetLocalPosition(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Rotation:
-        static_cast<Transform*>(o)->SetLocalEulerAngles(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Scale:
-        static_cast<Transform*>(o)->SetLocalScale(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Active:
-        static_cast<SceneObject*>(o)->SetActive(v[0] > 0.5f);
-        if (controller_.get() != &c) return;  // a run point swapped the controller
-        break;
-      case GroupKind::Color:
-        static_cast<Graphic*>(o)->color = Color{v[0], v[1], v[2], v[3]};
-        break;
-      case GroupKind::Fill:
-        static_cast<Image*>(o)->SetFillAmount(v[0]);
-        break;
-      case GroupKind::UiPosition:
-        static_cast<UiRect*>(o)->SetAnchoredPosition(Vec2(v[0], v[1]));
-        break;
-      case GroupKind::Float:
-        g.property->set(*static_cast<Component*>(o), v[0]);
-        break;
-      case GroupKind::Parameter:
-        break;
-    }
+    BindingOf(g.kind).write(*o, g.property, v);
+    // Writing an active flag runs game code, which may swap the controller.
+    if (g.kind == GroupKind::Active && controller_.get() != &c) return;
   }
 }
 

@@ -50,63 +50,9 @@ int AnimatorController::FindState(int layer, int hash) const {
   return -1;
 }
 
-namespace {
-
-struct Placement {
-  AnimatorController::GroupKind kind;
-  std::uint32_t width;
-  std::uint32_t index;
-};
-
-Placement Place(Property p) {
-  using K = AnimatorController::GroupKind;
-  switch (p) {
-    case Property::PositionX:
-      return {K::Position, 3, 0};
-    case Property::PositionY:
-      return {K::Position, 3, 1};
-    case Property::PositionZ:
-      return {K::Position, 3, 2};
-    case Property::RotationX:
-      return {K::Rotation, 3, 0};
-    case Property::RotationY:
-      return {K::Rotation, 3, 1};
-    case Property::RotationZ:
-      return {K::Rotation, 3, 2};
-    case Property::ScaleX:
-      return {K::Scale, 3, 0};
-    case Property::ScaleY:
-      return {K::Scale, 3, 1};
-    case Property::ScaleZ:
-      return {K::Scale, 3, 2};
-    case Property::Active:
-      return {K::Active, 1, 0};
-    case Property::ColorR:
-      return {K::Color, 4, 0};
-    case Property::ColorG:
-      return {K::Color, 4, 1};
-    case Property::ColorB:
-      return {K::Color, 4, 2};
-    case Property::ColorA:
-      return {K::Color, 4, 3};
-    case Property::FillAmount:
-      return {K::Fill, 1, 0};
-    case Property::UiPositionX:
-      return {K::UiPosition, 2, 0};
-    case Property::UiPositionY:
-      return {K::UiPosition, 2, 1};
-    case Property::Float:
-      return {K::Float, 1, 0};
-    case Property::Parameter:
-      return {K::Parameter, 1, 0};
-  }
-  return {K::Position, 3, 0};
-}
-
-}  // namespace
-
 std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
-  const Placement at = Place(target.property);
+  const PropertyPlacement at = PlaceProperty(target.property);
+  const std::uint32_t width = BindingOf(at.kind).width;
   int parameter = -1;
   if (at.kind == GroupKind::Parameter) {
     parameter = FindParameter(AnimatorHash(target.parameter));
@@ -127,8 +73,8 @@ std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
     if (at.kind == GroupKind::Float && g.property->name != target.floatProperty->name) continue;
     return g.firstSlot + at.index;
   }
-  Group g{at.kind, slot_count_, at.width, parameter, target.floatProperty.get(), target.path};
-  slot_count_ += at.width;
+  Group g{at.kind, slot_count_, width, parameter, target.floatProperty.get(), target.path};
+  slot_count_ += width;
   groups_.push_back(std::move(g));
   return groups_.back().firstSlot + at.index;
 }

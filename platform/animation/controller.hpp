@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/bindings.hpp"
 #include "platform/animation/clip.hpp"
 #include "platform/core/resources.hpp"
 
@@ -99,10 +100,7 @@ class AnimatorController final : public Asset {
   static std::shared_ptr<AnimatorController> Make(std::string controller_name, const Builder& build);
 
   // ---- The compiled form (read by Animator) --------------------------------------------------
-  // A group of animated floats on one target: a transform's position, an image's colour...
-  enum class GroupKind : std::uint8_t {
-    Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter
-  };
+  using GroupKind = AnimatedKind;
   struct Group {
     GroupKind kind;
     std::uint32_t firstSlot = 0;

@@ -1,6 +1,7 @@
 #include "platform/animation/bindings.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -15,7 +16,7 @@ void Put(float* d, Vec3 v) { d[0] = v.x, d[1] = v.y, d[2] = v.z; }
 Vec3 Take3(const float* v) { return Vec3(v[0], v[1], v[2]); }
 
 // Indexed by Property.
-constexpr std::array<PropertyPlacement, 19> kPlacements{{
+constexpr std::array<PropertyPlacement, 26> kPlacements{{
     {K::Position, 0}, {K::Position, 1}, {K::Position, 2},
     {K::Rotation, 0}, {K::Rotation, 1}, {K::Rotation, 2},
     {K::Scale, 0}, {K::Scale, 1}, {K::Scale, 2},
@@ -25,11 +26,13 @@ constexpr std::array<PropertyPlacement, 19> kPlacements{{
     {K::UiPosition, 0}, {K::UiPosition, 1},
     {K::Float, 0},
     {K::Parameter, 0},
+    {K::Quaternion, 0}, {K::Quaternion, 1}, {K::Quaternion, 2}, {K::Quaternion, 3},
+    {K::Root, 0}, {K::Root, 1}, {K::Root, 2},
 }};
-static_assert(kPlacements.size() == static_cast<std::size_t>(Property::Parameter) + 1);
+static_assert(kPlacements.size() == static_cast<std::size_t>(Property::RootZ) + 1);
 
 // Indexed by AnimatedKind.
-const std::array<PropertyBinding, 9> kBindings{{
+const std::array<PropertyBinding, 11> kBindings{{
     {3,
      [](Transform& at, const FloatProperty*, float* d) -> Object* {
        Put(d, at.localPosition());
@@ -99,10 +102,27 @@ const std::array<PropertyBinding, 9> kBindings{{
        property->set(static_cast<Component&>(o), v[0]);
      }},
     {1, nullptr, nullptr},  // Parameter: the animator's own floats
+    {4,
+     [](Transform& at, const FloatProperty*, float* d) -> Object* {
+       Quat q = at.localRotation();
+       if (q.w < 0.0f) q = -q;  // the side the clips' keys keep to
+       d[0] = q.x, d[1] = q.y, d[2] = q.z, d[3] = q.w;
+       return &at;
+     },
+     [](Object& o, const FloatProperty*, const float* v) {
+       static_cast<Transform&>(o).SetLocalRotation(NormalizedQuat(v));
+     }},
+    {3, nullptr, nullptr},  // Root: read by root motion
 }};
-static_assert(kBindings.size() == static_cast<std::size_t>(AnimatedKind::Parameter) + 1);
+static_assert(kBindings.size() == static_cast<std::size_t>(AnimatedKind::Root) + 1);
 
 }  // namespace
+
+Quat NormalizedQuat(const float* v) {
+  const Quat q(v[3], v[0], v[1], v[2]);
+  const float n = glm::dot(q, q);
+  return n > 1e-12f ? q * (1.0f / std::sqrt(n)) : math::kIdentity;
+}
 
 PropertyPlacement PlaceProperty(Property p) { return kPlacements[static_cast<std::size_t>(p)]; }
 

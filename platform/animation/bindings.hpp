@@ -8,7 +8,9 @@ namespace platform {
 
 // A group of animated floats on one target: a transform's position, an image's colour...
 enum class AnimatedKind : std::uint8_t {
-  Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter
+  Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter,
+  Quaternion,  // a local rotation, normalised when written
+  Root,        // root travel: kept by the states for root motion, never a slot
 };
 
 // Where a curve's property lands: its group's kind and the float it takes within the group.
@@ -28,5 +30,8 @@ struct PropertyBinding {
   void (*write)(Object& target, const FloatProperty* property, const float* values);
 };
 const PropertyBinding& BindingOf(AnimatedKind kind);
+
+// Four blended quaternion floats (x, y, z, w) as a unit rotation; identity when they cancel.
+Quat NormalizedQuat(const float* v);
 
 }  // namespace platform

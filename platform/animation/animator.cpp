@@ -54,6 +54,7 @@ float BlendedLength(const State& s, const float* weights) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  if (human_ != nullptr) human_->match = Match{};  // it named a state of the old controller
   params_.clear();
   upper_layers_.clear();
   layer_count_ = 0;

@@ -94,8 +94,8 @@ std::shared_ptr<AnimatorController> Hanging(bool bare_transition) {
   return AnimatorController::Make("hang", [&](AnimatorController& ac) {
     AnimatorLayer& base = ac.AddLayer("Base");
     base.states.push_back({.name = "Idle", .clip = Hold(0.0f)});
-    base.states.push_back({.name = "Hanging Movement", .group = "Braced", .clip = Hold(1.0f)});
-    base.states.push_back({.name = "Hanging Movement", .group = "Free", .clip = Hold(2.0f)});
+    base.states.push_back({.name = "Hanging Movement", .clip = Hold(1.0f), .group = "Braced"});
+    base.states.push_back({.name = "Hanging Movement", .clip = Hold(2.0f), .group = "Free"});
     base.transitions.push_back({.from = "Idle",
                                 .to = bare_transition ? "Hanging Movement" : "Braced.Hanging Movement",
                                 .hasExitTime = true});

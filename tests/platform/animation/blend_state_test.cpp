@@ -64,11 +64,17 @@ TEST_F(BlendStates, ABlendStateLastsTheWeightedMeanOfItsMotions) {
          .blend = {.parameter = "Speed",
                    .motions = {{.clip = Slide(0.0f, 1.0f, 1.0f), .threshold = 0.0f},
                                {.clip = Slide(0.0f, 1.0f, 3.0f), .threshold = 1.0f}}}});
+    ac.layers[0].states.push_back({.name = "Rest"});
   });
   Steps(9);  // 1 s of a 2 s blend
   EXPECT_FLOAT_EQ(Normalized(), 0.5f);
   EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).length, 2.0f);
   EXPECT_NEAR(X(), 0.5f, 1e-5f);  // both motions halfway
+  animator.CrossFade("Rest", 0.5f);  // half of the blend's 2 s
+  Steps(8);
+  EXPECT_TRUE(animator.IsInTransition(0));
+  Steps(1);
+  EXPECT_FALSE(animator.IsInTransition(0));
 }
 
 TEST_F(BlendStates, EventsFireFromTheHeaviestMotion) {

@@ -315,7 +315,7 @@ void Animator::MatchTarget(Vec3 matchPosition, Quat matchRotation, AvatarTarget 
   if (now > targetNormalizedTime) return;
   Human().match = Match{true,      target,         matchPosition,        glm::normalize(matchRotation),
                  weightMask, startNormalizedTime, targetNormalizedTime, p.state,
-                 loop_base, now,            p.weights};
+                 loop_base, now,            Weigh(s)};
 }
 
 void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
@@ -324,7 +324,7 @@ void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
   const State& s = *p.compiled;
   const float n = p.time * s.invLength;
   const float loop_base = s.loop ? std::floor(n) : 0.0f;
-  const BonePose at = PredictTarget(target, s, p.weights.data(), n, loop_base + targetNormalizedTime);
+  const BonePose at = PredictTarget(target, s, Weigh(s).data(), n, loop_base + targetNormalizedTime);
   Human().targetPosition = at.position;
   human_->targetRotation = at.rotation;
 }
@@ -337,7 +337,7 @@ void Animator::MatchStep(bool left_state) {
   if (!left_state) {
     const Playing& p = base_layer_.current;
     now = Fraction(s, p.time * s.invLength, h.match.loopBase);
-    h.match.weights = p.weights;
+    h.match.weights = Weigh(s);
     if (now < h.match.start) {
       h.match.last = now;
       return;

@@ -350,8 +350,8 @@ inline float Animator::StateSpeed(const State& s) const {
 
 inline void Animator::Step(Playing& p, float dt) {
   const State& s = *p.compiled;
-  if (s.blend || s.hasRoot) {
-    StepMotions(p, dt);
+  if (s.blend) {
+    StepBlend(p, dt);
     return;
   }
   p.previous = p.time;
@@ -361,18 +361,22 @@ inline void Animator::Step(Playing& p, float dt) {
   if (s.hasEvents) CollectEvents(s, p, nullptr);
 }
 
-// Step for blend states, which run at the pace of their blended length, and states with root
-// travel.
-void Animator::StepMotions(Playing& p, float dt) {
+// A blend state runs at the pace of its blended length.
+void Animator::StepBlend(Playing& p, float dt) {
   const State& s = *p.compiled;
   const Weights w = Weigh(s);
   p.previous = p.time;
   p.inclusive = p.fresh;
   if (!p.fresh) p.time += dt * StateSpeed(s) * (s.length / BlendedLength(s, w.data()));
   p.fresh = false;
-  if (s.hasRoot)
-    p.root = RootTravel(s, w.data(), p.time * s.invLength) - RootTravel(s, w.data(), p.previous * s.invLength);
   if (s.hasEvents) CollectEvents(s, p, w.data());
+}
+
+Vec3 Animator::PassTravel(const Playing& p) const {
+  const State& s = *p.compiled;
+  if (!s.hasRoot) return Vec3(0.0f);
+  const Weights w = Weigh(s);
+  return RootTravel(s, w.data(), p.time * s.invLength) - RootTravel(s, w.data(), p.previous * s.invLength);
 }
 
 Animator::Weights Animator::Weigh(const State& s) const {
@@ -657,9 +661,9 @@ void Animator::Animate(float game_dt, float real_dt) {
 Vec3 Animator::BaseRootTravel() const {
   const LayerRun& base = base_layer_;
   if (base.current.state < 0) return Vec3(0.0f);
-  if (base.next.state < 0) return base.current.root;
+  if (base.next.state < 0) return PassTravel(base.current);
   const float w = base.fadeDuration > 0.0f ? math::Clamp01(base.fadeElapsed / base.fadeDuration) : 1.0f;
-  return base.current.root * (1.0f - w) + base.next.root * w;
+  return PassTravel(base.current) * (1.0f - w) + PassTravel(base.next) * w;
 }
 
 inline void Animator::Apply(const AnimatorController& c) {

@@ -128,8 +128,8 @@ void Animator::Bind() {
     Object* target = at != nullptr ? BindingOf(g.kind).bind(*at, g.property, d) : nullptr;
     if (target == nullptr) {
       if (g.bone != HumanBodyBones::LastBone)
-        Log::Warning("Animator on " + gameObject().ToString() + ": the rig maps no humanoid bone " +
-                     std::to_string(static_cast<int>(g.bone)) + ".");
+        Log::Warning("Animator on " + gameObject().ToString() + ": the rig maps no bone " +
+                     HumanBoneName(g.bone) + ".");
       else
         Log::Warning("Animator on " + gameObject().ToString() + ": nothing to animate at '" + g.path + "'.");
       continue;

@@ -47,7 +47,7 @@ TEST_F(Humanoid, BoneCurvesOfAMissingBoneWarnAndTheRestPlays) {
     c.AddBonePosition(B::Hips, {{0.0f, {0.0f, 0.9f, 0.0f}}});
   }));
   Steps(1);
-  EXPECT_TRUE(log.Contains("Animator on rig (SceneObject): the rig maps no humanoid bone 3."));
+  EXPECT_TRUE(log.Contains("Animator on rig (SceneObject): the rig maps no bone Neck."));
   EXPECT_NEAR(Bone(B::Hips).y, 0.9f, 1e-6f);
 }
 

@@ -85,7 +85,6 @@ void Animator::BindRig() {
     h.rig[b].transform = t;
     h.rig[b].restModel = to_model * t->rotation();
   }
-  std::array<int, kHumanBoneCount> depth{};
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
     Transform* t = h.rig[b].transform.get();
     if (t == nullptr) continue;
@@ -93,7 +92,6 @@ void Animator::BindRig() {
     Transform* up = t->parent();
     h.rig[b].direct = true;
     while (up != nullptr && up != &self) {
-      ++depth[b];
       const auto mapped = std::find_if(h.rig.begin(), h.rig.end(),
                                        [&](const RigBone& r) { return r.transform.get() == up; });
       if (mapped != h.rig.end()) {
@@ -107,6 +105,7 @@ void Animator::BindRig() {
     h.rig[b].underHips = hips != nullptr && t != hips && t->IsChildOf(*hips);
   }
   // Parents before children: a parent is nearer the animator's object.
+  std::array<int, kHumanBoneCount> depth{};
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
     int d = 0;
     for (const Transform* up = h.rig[b].transform.get(); up != nullptr && up != &self; up = up->parent()) ++d;

@@ -51,6 +51,8 @@ struct Options {
   bool autoplay = false;
   std::string visit;  // a menu screen the automatic player opens before it launches
   std::string camera{content::kCameraRigs[0]};  // the rig the game scene places
+  std::string scene;  // "anim-gallery" in place of the boot scene
+  std::string clip;   // the clip the gallery holds on
 };
 
 // Gets every SDL event of the frame, before the world steps.
@@ -81,6 +83,8 @@ constexpr const char* kUsage =
     "  --autoplay            let the automatic player play\n"
     "  --visit NAME          with --autoplay, first open and close a menu screen (shop, daily, wheel)\n"
     "  --camera NAME         the game camera rig: views, chase, swipe-chase or free-look\n"
+    "  --scene NAME          run the scene NAME in place of the game: anim-gallery (the figure's clips)\n"
+    "  --clip NAME           with --scene anim-gallery, hold the gallery on the clip NAME\n"
     "  --headless            run the headless runner instead of the window\n"
     "  --help                print this and exit\n";
 
@@ -125,6 +129,11 @@ Options Parse(int argc, char** argv) {
         for (std::string_view rig : content::kCameraRigs) names.append(names.empty() ? "" : ", ").append(rig);
         Fail("--camera needs one of " + names + ", got '" + o.camera + "'");
       }
+    } else if (arg == "--scene") {
+      o.scene = value(i);
+      if (o.scene != "anim-gallery") Fail("--scene needs anim-gallery, got '" + o.scene + "'");
+    } else if (arg == "--clip") {
+      o.clip = value(i);
     } else if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -133,6 +142,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (!o.visit.empty() && !o.autoplay) Fail("--visit needs --autoplay");
+  if (!o.clip.empty() && o.scene.empty()) Fail("--clip needs --scene anim-gallery");
   if (o.at && o.screenshot.empty()) Fail("--at needs --screenshot");
   if (!o.screenshot.empty() && !o.at) Fail("--screenshot needs --at");
   return o;
@@ -148,6 +158,8 @@ int RunHeadless(const char* self, const Options& o) {
   if (o.autoplay) args.emplace_back("--autoplay");
   if (!o.visit.empty()) args.insert(args.end(), {"--visit", o.visit});
   if (o.seconds) args.insert(args.end(), {"--seconds", std::to_string(*o.seconds)});
+  if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
+  if (!o.clip.empty()) args.insert(args.end(), {"--clip", o.clip});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -211,6 +223,7 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
   app::InstallRunLog();
   content::RegisterAll();
+  if (!content::SetGalleryClip(options.clip)) Fail("--clip: no clip '" + options.clip + "'");
   // A person at the window answers the review prompt; the automatic player never would.
   platform::sdk::ReviewManager::SetShowDialog(!options.autoplay);
 
@@ -245,7 +258,7 @@ int main(int argc, char** argv) {
     track_screen();
 
     world.RunLoadHooks();
-    world.LoadScene(content::kBootScene);
+    world.LoadScene(options.scene == "anim-gallery" ? content::kAnimGalleryScene : content::kBootScene);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;

@@ -66,12 +66,16 @@ int main(int argc, char** argv) {
       platform::Device::PathJoin(platform::Device::persistentDataPath(), "analytics_events.jsonl"));
 
   content::RegisterAll();
+  if (!content::SetGalleryClip(options.clip)) {
+    std::fprintf(stderr, "headless_runner: --clip: no clip '%s'\n", options.clip.c_str());
+    return 2;
+  }
   platform::StaticsOwner statics;  // the app owns the run, so it resets the statics after its world
   platform::World world;
   platform::ScriptedInput& player =
       platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
   world.RunLoadHooks();
-  world.LoadScene(content::kBootScene);
+  world.LoadScene(options.scene == "anim-gallery" ? content::kAnimGalleryScene : content::kBootScene);
   std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 
   const float dt = world.time().fixedDeltaTime();

@@ -44,6 +44,18 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::verbose),
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
                             &RunnerOptions::profile),
+      {"--scene", "NAME", "run the scene NAME in place of the game: anim-gallery (the figure's clips)",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "anim-gallery") return std::string("'").append(v).append("' is not anim-gallery");
+         o.scene = v;
+         return std::nullopt;
+       }},
+      {"--clip", "NAME", "with --scene anim-gallery, hold the gallery on the clip NAME",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("the clip name is empty");
+         o.clip = v;
+         return std::nullopt;
+       }},
       Switch<RunnerOptions>("--help", "print this help and exit", &RunnerOptions::help),
   };
   return flags;
@@ -53,6 +65,8 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   Parsed<RunnerOptions> parsed = ParseFlags(RunnerFlags(), argc, argv);
   if (parsed.ok() && !parsed.options.visit.empty() && !parsed.options.autoplay)
     parsed.error = "--visit needs --autoplay";
+  if (parsed.ok() && !parsed.options.clip.empty() && parsed.options.scene != "anim-gallery")
+    parsed.error = "--clip needs --scene anim-gallery";
   return parsed;
 }
 

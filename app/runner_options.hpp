@@ -18,6 +18,8 @@ struct RunnerOptions {
   bool verbose = false;
   bool profile = false;
   bool help = false;
+  std::string scene;  // "anim-gallery": that scene in place of the boot; empty: the game
+  std::string clip;   // with --scene anim-gallery, the clip it holds on
 };
 
 inline constexpr double kMaxRunSeconds = 86400.0;  // a day of game time, 4.32 million frames

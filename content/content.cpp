@@ -12,6 +12,7 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterGameScene();
     RegisterLinksPanel();
+    RegisterAnimGallery();
     RegisterShopAssets();
     GameBoot::RegisterLoadHook();
     return true;

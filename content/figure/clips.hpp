@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/figure/key_pose.hpp"
+#include "platform/animation/clip.hpp"
+#include "platform/animation/controller.hpp"
+
+// The figure's clips, each named after the animator state that plays it.
+namespace content::figure {
+
+// The speed at which the feet of a locomotion clip travel over the ground, in m/s: a mover that
+// moves the figure at this speed while the clip plays at speed 1 keeps the planted foot still.
+inline constexpr float kWalkSpeed = 1.3f;
+inline constexpr float kRunSpeed = 3.6f;
+
+// Every clip's key poses, in the order the gallery plays them.
+const std::vector<KeyClip>& Authored();
+// The built clip of that name (made once); null for a name that is none of them.
+std::shared_ptr<const platform::AnimationClip> Clip(std::string_view name);
+// The stride speed a clip states (kWalkSpeed for "Walk"...), 0 for a clip that does not walk.
+float StrideSpeed(std::string_view name);
+
+// The ground clips (clips_ground.cpp), the ledge clips (clips_ledge.cpp) and the jumps, vaults and
+// the obstacle kit's extras (clips_vault.cpp), appended to `out`.
+void AddGroundClips(std::vector<KeyClip>& out);
+void AddLedgeClips(std::vector<KeyClip>& out);
+void AddVaultClips(std::vector<KeyClip>& out);
+
+// The floats the clips drive, for controllers that play them.
+inline constexpr std::string_view kCurveFloats[] = {"LeftFootCurve", "RightFootCurve", "LHandCurve", "RHandCurve",
+                                                     "VaultHandWeight", "ReachHandWeight"};
+// A controller with one state per clip, named after it, on one layer: the gallery's, and what a
+// test samples a clip through.
+std::shared_ptr<platform::AnimatorController> MakeClipController();
+
+// Poses the clip files share.
+Pose StandingPose();  // the idle stance, feet planted, arms relaxed
+// The figure's own ground stance under a pose: both feet flat at ground height, `apart` from the
+// middle, toes turned out a little.
+void PlantFeet(Pose& pose, float apart = 0.11f, float forward = 0.0f);
+
+}  // namespace content::figure

@@ -1,0 +1,7 @@
+#include "content/figure/clips.hpp"
+
+namespace content::figure {
+
+void AddLedgeClips(std::vector<KeyClip>&) {}
+
+}  // namespace content::figure

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "platform/core/log.hpp"
-#include "platform/ui/graphic.hpp"
-#include "platform/ui/ui_rect.hpp"
 
 namespace platform {
 
@@ -32,6 +30,22 @@ constexpr float kTolerance = static_cast<float>(Time::kDueTolerance);
 float ClipTime(const State& s, float t) {
   if (!s.loop) return std::clamp(t, 0.0f, s.length);
   return t - std::floor(t / s.length) * s.length;
+}
+
+// Seconds into motion m at state time t: a blend state's motions share its normalized time.
+float MotionTime(const State& s, std::size_t m, float t) {
+  const float length = s.motions[m].length;
+  if (m == 0 && length == s.length) return ClipTime(s, t);
+  const float n = t * s.invLength;
+  return s.loop ? (n - std::floor(n)) * length : std::clamp(n, 0.0f, 1.0f) * length;
+}
+
+// Seconds of the blend at its current weights, for its pace; a plain state's own length.
+float BlendedLength(const State& s, const float* weights) {
+  if (!s.blend) return s.length;
+  float length = 0.0f;
+  for (std::size_t m = 0; m < s.motions.size(); ++m) length += weights[m] * s.motions[m].length;
+  return length > 0.0f ? length : s.length;
 }
 
 }  // namespace
@@ -107,65 +121,16 @@ void Animator::Bind() {
       d[0] = c.parameters[static_cast<std::size_t>(g.parameter)].defaultFloat;
       continue;
     }
-    Transform* at = g.path.empty() ? &transform() : transform().Find(g.path);
-    Object* target = nullptr;
-    if (at != nullptr) {
-      SceneObject& o = at->gameObject();
-      switch (g.kind) {
-        case GroupKind::Position: {
-          const Vec3 p = at->localPosition();
-          d[0] = p.x, d[1] = p.y, d[2] = p.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Rotation: {
-          const Vec3 e = at->localEulerAngles();
-          d[0] = e.x, d[1] = e.y, d[2] = e.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Scale: {
-          const Vec3 s = at->localScale();
-          d[0] = s.x, d[1] = s.y, d[2] = s.z;
-          target = at;
-          break;
-        }
-        case GroupKind::Active:
-          d[0] = o.activeSelf() ? 1.0f : 0.0f;
-          target = &o;
-          break;
-        case GroupKind::Color:
-          if (auto* graphic = o.GetComponent<Graphic>()) {
-            d[0] = graphic->color.r, d[1] = graphic->color.g, d[2] = graphic->color.b,
-            d[3] = graphic->color.a;
-            target = graphic;
-          }
-          break;
-        case GroupKind::Fill:
-          if (auto* image = o.GetComponent<Image>()) {
-            d[0] = image->fillAmount();
-            target = image;
-          }
-          break;
-        case GroupKind::UiPosition:
-          if (auto* rect = o.GetComponent<UiRect>()) {
-            const Vec2 p = rect->anchoredPosition();
-            d[0] = p.x, d[1] = p.y;
-            target = rect;
-          }
-          break;
-        case GroupKind::Float:
-          if (Component* comp = g.property->find(o)) {
-            d[0] = g.property->get(*comp);
-            target = comp;
-          }
-          break;
-        case GroupKind::Parameter:
-          break;
-      }
-    }
+    Transform* at = g.bone != HumanBodyBones::LastBone ? GetBoneTransform(g.bone)
+                    : g.path.empty()                  ? &transform()
+                                                      : transform().Find(g.path);
+    Object* target = at != nullptr ? BindingOf(g.kind).bind(*at, g.property, d) : nullptr;
     if (target == nullptr) {
-      Log::Warning("Animator on " + gameObject().ToString() + ": nothing to animate at '" + g.path + "'.");
+      if (g.bone != HumanBodyBones::LastBone)
+        Log::Warning("Animator on " + gameObject().ToString() + ": the rig maps no humanoid bone " +
+                     std::to_string(static_cast<int>(g.bone)) + ".");
+      else
+        Log::Warning("Animator on " + gameObject().ToString() + ": nothing to animate at '" + g.path + "'.");
       continue;
     }
     targets_[gi].object = target;
@@ -273,11 +238,15 @@ int Animator::ResolveLayer(int state_hash, int layer, std::string_view name, int
       state = controller_->FindState(layer, state_hash);
     } else {
       for (layer = 0; layer < layerCount(); ++layer)
-        if ((state = controller_->FindState(layer, state_hash)) >= 0) break;
+        if ((state = controller_->FindState(layer, state_hash)) != -1) break;
     }
   }
   if (state >= 0) return layer;
-  Log::Warning("Animator on " + gameObject().ToString() + ": no state " + Named(name, state_hash) + ".");
+  if (state == AnimatorController::kAmbiguousState)
+    Log::Warning("Animator on " + gameObject().ToString() + ": more than one state is named " +
+                 Named(name, state_hash) + "; name it as group.name.");
+  else
+    Log::Warning("Animator on " + gameObject().ToString() + ": no state " + Named(name, state_hash) + ".");
   return -1;
 }
 
@@ -339,9 +308,10 @@ AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
   const State& s = controller_->compiledLayers()[static_cast<std::size_t>(layer)]
                        .states[static_cast<std::size_t>(p.state)];
   info.shortNameHash = s.nameHash;
+  info.fullPathHash = s.fullPathHash;
   info.tagHash = s.tagHash;
   info.normalizedTime = p.time / s.length;
-  info.length = s.length;
+  info.length = BlendedLength(s, p.weights.data());
   info.speed = s.speed;
   info.speedMultiplier = s.speedParameter >= 0 ? params_[static_cast<std::size_t>(s.speedParameter)].f : 1.0f;
   info.loop = s.loop;
@@ -378,25 +348,102 @@ inline float Animator::StateSpeed(const State& s) const {
 
 inline void Animator::Step(Playing& p, float dt) {
   const State& s = *p.compiled;
+  if (s.blend) Weigh(s, p);
   p.previous = p.time;
   p.inclusive = p.fresh;
-  if (!p.fresh) p.time += dt * StateSpeed(s);
+  // A blend state runs at the pace of its blended length.
+  if (!p.fresh) p.time += dt * StateSpeed(s) * (s.blend ? s.length / BlendedLength(s, p.weights.data()) : 1.0f);
   p.fresh = false;
+  if (s.hasRoot)
+    p.root = RootTravel(s, p.weights.data(), p.time * s.invLength) -
+             RootTravel(s, p.weights.data(), p.previous * s.invLength);
   if (s.hasEvents) CollectEvents(s, p);
+}
+
+void Animator::Weigh(const State& s, Playing& p) const {
+  float* w = p.weights.data();
+  const std::size_t n = s.motions.size();
+  std::fill(w, w + n, 0.0f);
+  const float x = s.blendParameter >= 0 ? params_[static_cast<std::size_t>(s.blendParameter)].f : 0.0f;
+  if (s.blendParameterY < 0) {
+    // The nearest threshold at or below the value and the nearest above share it.
+    int below = -1, above = -1;
+    for (std::size_t m = 0; m < n; ++m) {
+      const float t = s.motions[m].threshold;
+      if (t <= x && (below < 0 || t > s.motions[static_cast<std::size_t>(below)].threshold)) below = static_cast<int>(m);
+      if (t > x && (above < 0 || t < s.motions[static_cast<std::size_t>(above)].threshold)) above = static_cast<int>(m);
+    }
+    if (below < 0 || above < 0) {
+      w[below >= 0 ? below : above] = 1.0f;
+      return;
+    }
+    const float lo = s.motions[static_cast<std::size_t>(below)].threshold;
+    const float hi = s.motions[static_cast<std::size_t>(above)].threshold;
+    const float f = (x - lo) / (hi - lo);
+    w[below] = 1.0f - f;
+    w[above] = f;
+    return;
+  }
+  // Gradient bands: each motion's weight falls to 0 on the way to any other motion.
+  const Vec2 v(x, params_[static_cast<std::size_t>(s.blendParameterY)].f);
+  float sum = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    float h = 1.0f;
+    const Vec2 pi = s.motions[i].position;
+    for (std::size_t j = 0; j < n && h > 0.0f; ++j) {
+      if (j == i) continue;
+      const Vec2 pij = s.motions[j].position - pi;
+      const float d = glm::dot(pij, pij);
+      if (d > 0.0f) h = std::min(h, 1.0f - glm::dot(v - pi, pij) / d);
+    }
+    w[i] = std::max(0.0f, h);
+    sum += w[i];
+  }
+  if (sum > 0.0f) {
+    for (std::size_t i = 0; i < n; ++i) w[i] /= sum;
+    return;
+  }
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if (glm::length(v - s.motions[i].position) < glm::length(v - s.motions[nearest].position)) nearest = i;
+  w[nearest] = 1.0f;
+}
+
+Vec3 Animator::RootTravel(const State& s, const float* weights, float n) {
+  Vec3 travel(0.0f);
+  for (std::size_t m = 0; m < s.motions.size(); ++m) {
+    const AnimatorController::CompiledMotion& motion = s.motions[m];
+    if (weights[m] == 0.0f || !motion.root.any()) continue;
+    const float loops = s.loop ? std::floor(n) : 0.0f;
+    const float t = (s.loop ? n - loops : std::clamp(n, 0.0f, 1.0f)) * motion.length;
+    for (int a = 0; a < 3; ++a) {
+      const std::span<const Keyframe> keys{motion.keys + motion.root.firstKey[a], motion.root.keyCount[a]};
+      if (keys.empty()) continue;
+      // Each whole loop adds the travel of one pass through the clip.
+      const float lap = EvaluateCurve(keys, motion.length) - EvaluateCurve(keys, 0.0f);
+      travel[a] += weights[m] * (loops * lap + EvaluateCurve(keys, t));
+    }
+  }
+  return travel;
 }
 
 void Animator::CollectEvents(const State& s, const Playing& p) {
   if (p.time < p.previous) return;
-  const auto& events = s.clip->events();
+  std::size_t m = 0;
+  for (std::size_t i = 1; i < s.motions.size(); ++i)
+    if (p.weights[i] > p.weights[m]) m = i;
+  const AnimationClip* clip = s.motions[m].clip;
+  if (clip == nullptr) return;
+  const auto& events = clip->events();
+  const float scale = s.length / s.motions[m].length;  // motion seconds to state seconds
   bool inclusive = p.inclusive;
   float lo = p.previous + (inclusive ? -kTolerance : kTolerance);
   const float hi = p.time + kTolerance;
   auto take = [&](float at, std::size_t i) {
-    if ((inclusive ? at >= lo : at > lo) && at <= hi)
-      events_.push_back({s.clip, static_cast<std::uint32_t>(i)});
+    if ((inclusive ? at >= lo : at > lo) && at <= hi) events_.push_back({clip, static_cast<std::uint32_t>(i)});
   };
   if (!s.loop) {
-    for (std::size_t i = 0; i < events.size(); ++i) take(events[i].time, i);
+    for (std::size_t i = 0; i < events.size(); ++i) take(events[i].time * scale, i);
     return;
   }
   // As with repeated delayed calls, a frame longer than the loop fires each event once.
@@ -407,7 +454,7 @@ void Animator::CollectEvents(const State& s, const Playing& p) {
   const float first = std::max(0.0f, std::floor(lo / s.length));  // nothing before the start
   const float last = std::floor(hi / s.length);
   for (float k = first; k <= last; k += 1.0f)
-    for (std::size_t i = 0; i < events.size(); ++i) take(k * s.length + events[i].time, i);
+    for (std::size_t i = 0; i < events.size(); ++i) take(k * s.length + events[i].time * scale, i);
 }
 
 inline bool Animator::Check(const Transition& t, const Playing& p, const State& from) const {
@@ -497,19 +544,24 @@ inline bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
 }
 
 void Animator::Accumulate(const State& s, const Playing& p, float weight, float* out) {
-  if (s.curves.empty()) return;
-  const float t = ClipTime(s, p.time);
   const float* d = defaults_;
-  for (const AnimatorController::CompiledCurve& c : s.curves) {
-    const float v = EvaluateCurve({s.keys + c.firstKey, c.keyCount}, t);
-    out[c.slot] += weight * (v - d[c.slot]);
+  for (std::size_t m = 0; m < s.motions.size(); ++m) {
+    const AnimatorController::CompiledMotion& motion = s.motions[m];
+    const float w = weight * p.weights[m];
+    if (motion.curves.empty() || w == 0.0f) continue;
+    const float t = MotionTime(s, m, p.time);
+    for (const AnimatorController::CompiledCurve& c : motion.curves) {
+      const float v = EvaluateCurve({motion.keys + c.firstKey, c.keyCount}, t);
+      out[c.slot] += w * (v - d[c.slot]);
+    }
   }
 }
 
 inline void Animator::Assign(const State& s, const Playing& p) {
+  const AnimatorController::CompiledMotion& motion = s.motions.front();
   const float t = ClipTime(s, p.time);
-  for (const AnimatorController::CompiledCurve& c : s.curves)
-    values_[c.slot] = EvaluateCurve({s.keys + c.firstKey, c.keyCount}, t);
+  for (const AnimatorController::CompiledCurve& c : motion.curves)
+    values_[c.slot] = EvaluateCurve({motion.keys + c.firstKey, c.keyCount}, t);
 }
 
 void Animator::Animate(float game_dt, float real_dt) {
@@ -565,14 +617,28 @@ void Animator::Animate(float game_dt, float real_dt) {
     if (li > 0)
       for (const std::uint32_t s : layer.slots) values_[s] += (scratch_[s] - values_[s]) * run.weight;
   }
-  if (events_.empty() && !c.hasIkPass() && !c.writesActive()) {
+  // The base layer's root travel, blended as its pose is.
+  const LayerRun& base = base_layer_;
+  Vec3 root(0.0f);
+  if (base.current.state >= 0) {
+    root = base.current.root;
+    if (base.next.state >= 0) {
+      const float w = base.fadeDuration > 0.0f ? math::Clamp01(base.fadeElapsed / base.fadeDuration) : 1.0f;
+      root = root * (1.0f - w) + base.next.root * w;
+    }
+  }
+  const bool moves = (applyRootMotion && root != Vec3(0.0f)) || match_.active;
+  if (events_.empty() && !c.hasIkPass() && !c.writesActive() && !moves) {
     Apply(c);
     return;
   }
   // Game code runs from here on and may swap the controller.
   const std::shared_ptr<const AnimatorController> keep = controller_;
   Apply(c);
-  if (c.hasIkPass() && controller_ == keep) RunIkPass(c);
+  if (controller_ != keep) return;
+  if (applyRootMotion) MoveByRoot(root);
+  if (match_.active) MatchStep(base.current.state != match_.state);
+  if (c.hasIkPass()) RunIkPass(c);
   FireEvents();
 }
 
@@ -587,48 +653,43 @@ inline void Animator::Apply(const AnimatorController& c) {
     }
     Object* o = targets_[gi].object.get();
     if (o == nullptr) continue;
-    switch (g.kind) {
-      case GroupKind::Position:
-        static_cast<Transform*>(o)->SetLocalPosition(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Rotation:
-        static_cast<Transform*>(o)->SetLocalEulerAngles(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Scale:
-        static_cast<Transform*>(o)->SetLocalScale(Vec3(v[0], v[1], v[2]));
-        break;
-      case GroupKind::Active:
-        static_cast<SceneObject*>(o)->SetActive(v[0] > 0.5f);
-        if (controller_.get() != &c) return;  // a run point swapped the controller
-        break;
-      case GroupKind::Color:
-        static_cast<Graphic*>(o)->color = Color{v[0], v[1], v[2], v[3]};
-        break;
-      case GroupKind::Fill:
-        static_cast<Image*>(o)->SetFillAmount(v[0]);
-        break;
-      case GroupKind::UiPosition:
-        static_cast<UiRect*>(o)->SetAnchoredPosition(Vec2(v[0], v[1]));
-        break;
-      case GroupKind::Float:
-        g.property->set(*static_cast<Component*>(o), v[0]);
-        break;
-      case GroupKind::Parameter:
-        break;
-    }
+    BindingOf(g.kind).write(*o, g.property, v);
+    // Writing an active flag runs game code, which may swap the controller.
+    if (g.kind == GroupKind::Active && controller_.get() != &c) return;
   }
 }
 
 void Animator::RunIkPass(const AnimatorController& c) {
   const auto& layers = c.compiledLayers();
+  const bool human = isHuman();
+  bool first = true;
   for (std::size_t li = 0; li < layers.size(); ++li) {
     if (!layers[li].ikPass) continue;
+    if (human) {
+      // Each layer's pass starts from the animated pose, not from the last pass's result.
+      if (!first)
+        for (std::size_t b = 0; b < kHumanBoneCount; ++b)
+          if (Transform* t = rig_[b].transform.get())
+          {
+            t->SetLocalPosition(animated_local_[b].position);
+            t->SetLocalRotation(animated_local_[b].rotation);
+          }
+      ForwardPose();
+      if (first)
+        for (std::size_t b = 0; b < kHumanBoneCount; ++b)
+          if (const Transform* t = rig_[b].transform.get())
+            animated_local_[b] = {t->localPosition(), t->localRotation()};
+      ResetGoals();
+    }
+    first = false;
     const auto& components = gameObject().components();
     for (std::size_t i = 0; i < components.size(); ++i) {
       auto* b = dynamic_cast<Behaviour*>(components[i].get());
       if (b == nullptr || !b->isActiveAndEnabled()) continue;
       Guard(b, "OnAnimatorIK", [&] { b->OnAnimatorIK(static_cast<int>(li)); });
     }
+    if (controller_.get() != &c) return;
+    if (human) ApplyBodyAndSolve();
   }
 }
 

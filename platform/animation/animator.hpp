@@ -16,6 +16,7 @@ class AnimatorService;
 // What a layer is playing: its current state, or the state it is fading into.
 struct AnimatorStateInfo {
   int shortNameHash = 0;
+  int fullPathHash = 0;  // of "group.name"; the short name's when the state has no group
   int tagHash = 0;
   // Runs past 1 as the state plays on (each loop adds 1).
   float normalizedTime = 0.0f;
@@ -42,6 +43,25 @@ struct AnimatorStateInfo {
 //
 // Disabled (or on an inactive object) it holds its pose and fires nothing; enabled again it
 // plays each layer's default state from the start. Parameters keep their values.
+//
+// Humanoid rigs. The API the figure, the climbing character and the obstacle kit build on:
+// - Bones: SetBoneMap names which object below the animator plays each HumanBodyBones bone;
+//   GetBoneTransform(bone) is that transform, or null when the rig does not map it. Bones are
+//   ordinary transforms and hold the final pose (IK included) after the animator stage.
+// - Clips (clip.hpp): AddBoneRotation (Euler-degree keys, blended as quaternions),
+//   AddBonePosition (the hips), AddRootCurve (the figure's travel in x, y, z of its own frame),
+//   AddCurve(CurveTarget::AnimatorFloat("LeftFootCurve"), ...) for curve-driven floats (the
+//   blend of the playing clips' curves; a clip without the curve counts as the parameter's
+//   default, 0 as written), AddEvent.
+// - States (controller.hpp): a BlendTree blends clips by one float parameter (thresholds) or by
+//   two (positions); `group` lets two states share a short name ("Braced.Hanging Movement").
+// - Pass order, per frame: state machines and the blended pose; root motion (the blended root
+//   travel between the two sampled times, turned into the object's frame, when applyRootMotion
+//   is on; the base layer's only); target matching; then, for each layer with ikPass in layer
+//   order, the IK pass: the goals and the body reset to the animated pose with weights 0,
+//   OnAnimatorIK(layer) on the object's enabled behaviours, then the body position applied and
+//   the four limbs solved as two-bone chains; then the animation events.
+// - Rigs are unscaled: bone lengths and travel are read in world units.
 class Animator final : public Behaviour {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
@@ -99,6 +119,52 @@ class Animator final : public Behaviour {
   float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
 
+  // ---- Humanoid -----------------------------------------------------------------------------
+  void SetBoneMap(HumanBoneMap map);
+  const HumanBoneMap& boneMap() const { return bone_map_; }
+  bool isHuman() const;
+  // Null when the rig does not map the bone (or its object is gone).
+  Transform* GetBoneTransform(HumanBodyBones bone) const;
+
+  // When on, the blended root travel of the playing states moves this object each pass; a
+  // kinematic body on it follows. When off the clips play in place.
+  bool applyRootMotion = false;
+
+  // ---- Inverse kinematics (meant for OnAnimatorIK; a write outside the pass is accepted and
+  // replaced by the next pass's reset) --------------------------------------------------------
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+  float GetIKPositionWeight(AvatarIKGoal goal) const;
+  float GetIKRotationWeight(AvatarIKGoal goal) const;
+  // World space. Until set in the pass, the goal is where the animation puts the limb's end.
+  void SetIKPosition(AvatarIKGoal goal, Vec3 position);
+  Vec3 GetIKPosition(AvatarIKGoal goal) const;
+  // The end bone's orientation relative to its rest orientation with the figure unturned: the
+  // character's own rotation gives a rest-oriented hand or foot turned with the character.
+  void SetIKRotation(AvatarIKGoal goal, Quat rotation);
+  Quat GetIKRotation(AvatarIKGoal goal) const;
+  // The hips in world space. Set in the pass, it moves the hips (and so the limbs) before the
+  // limbs are solved; the goals read back keep their animated positions.
+  Vec3 bodyPosition() const;
+  void SetBodyPosition(Vec3 position);
+
+  // ---- Target matching ---------------------------------------------------------------------
+  // Moves this object over the window [start, end] of the current base-layer state's
+  // normalized time (its fractional part on a looping state), each pass by its share of the
+  // remaining error, so that `target`, as the clip poses it at `end`, arrives on the position
+  // (per-axis weights) and rotation (rotation weight) at `end`. It adds to root motion and works
+  // without it. Leaving the state before `end` completes the match at once. A call while a match
+  // runs, or past `end`, is ignored.
+  void MatchTarget(Vec3 matchPosition, Quat matchRotation, AvatarTarget target,
+                   MatchTargetWeightMask weightMask, float startNormalizedTime,
+                   float targetNormalizedTime = 1.0f);
+  bool isMatchingTarget() const { return match_.active; }
+  // Where `target` will be at `targetNormalizedTime` of the current state as the clip poses it
+  // (targetPosition, targetRotation).
+  void SetTarget(AvatarTarget target, float targetNormalizedTime);
+  Vec3 targetPosition() const { return target_position_; }
+  Quat targetRotation() const { return target_rotation_; }
+
   void OnEnabled() override;
   void OnDisabled() override;
 
@@ -119,9 +185,12 @@ class Animator final : public Behaviour {
     bool inclusive = true;  // this pass covers [previous, time], not (previous, time]
     // The state's compiled form in the controller held, so a pass reaches it in one step.
     const AnimatorController::CompiledState* compiled = nullptr;
+    // A blend state's motion weights this pass; a plain state's one motion weighs 1.
+    std::array<float, AnimatorController::kMaxMotions> weights{1.0f};
+    Vec3 root{0.0f};  // root travel this pass, in the object's frame
   };
   static Playing Enter(const AnimatorController::CompiledLayer& layer, int state, float time) {
-    return Playing{state, time, time, true, true, &layer.states[static_cast<std::size_t>(state)]};
+    return Playing{state, time, time, true, true, &layer.states[static_cast<std::size_t>(state)], {1.0f}, {}};
   }
   struct LayerRun {
     Playing current;
@@ -136,6 +205,38 @@ class Animator final : public Behaviour {
   struct PendingEvent {
     const AnimationClip* clip;
     std::uint32_t index;
+  };
+  // A mapped bone, resolved when the map is set; the pose the rig holds then is its rest pose.
+  struct RigBone {
+    Ref<Transform> transform;
+    int parent = -1;      // the nearest mapped ancestor; -1: below the animator's object
+    bool direct = true;   // its parent transform is that bone's (or the animator's object)
+    bool underHips = false;
+    Quat restModel = math::kIdentity;  // rest rotation in the animator object's frame
+  };
+  // The rig's world pose during a pass.
+  struct BonePose {
+    Vec3 position{0.0f};
+    Quat rotation = math::kIdentity;
+  };
+  struct Goal {
+    Vec3 position{0.0f};
+    Quat rotation = math::kIdentity;
+    float positionWeight = 0.0f;
+    float rotationWeight = 0.0f;
+  };
+  struct Match {
+    bool active = false;
+    AvatarTarget target = AvatarTarget::Root;
+    Vec3 position{0.0f};
+    Quat rotation = math::kIdentity;
+    MatchTargetWeightMask mask;
+    float start = 0.0f;
+    float end = 1.0f;
+    int state = -1;          // base-layer state matched
+    float loopBase = 0.0f;   // whole loops of the state before the window
+    float last = 0.0f;       // fractional time the last pass reached
+    std::array<float, AnimatorController::kMaxMotions> weights{1.0f};
   };
 
   void SetFloat(int id, float value, std::string_view name);
@@ -155,6 +256,9 @@ class Animator final : public Behaviour {
   void Animate(float game_dt, float real_dt);
   // Advances one playing state and collects the events it passed.
   void Step(Playing& p, float dt);
+  void Weigh(const AnimatorController::CompiledState& s, Playing& p) const;
+  // The state's root travel from its start to normalized time n, by the given motion weights.
+  static Vec3 RootTravel(const AnimatorController::CompiledState& s, const float* weights, float n);
   // False while no transition can fire yet, so the pass need not test them.
   bool MayLeave(const AnimatorController::CompiledLayer& layer, const Playing& p) const;
   bool TryTransitions(LayerRun& run, const AnimatorController::CompiledLayer& layer);
@@ -168,6 +272,25 @@ class Animator final : public Behaviour {
   void Assign(const AnimatorController::CompiledState& s, const Playing& p);
   void Apply(const AnimatorController& c);
   void RunIkPass(const AnimatorController& c);
+
+  // Humanoid (humanoid_animator.cpp).
+  void BindRig();
+  // The parent's world rotation of mapped bone b in this pass's pose.
+  Quat ParentRotation(std::size_t b) const;
+  void SetBoneRotation(std::size_t b, Quat world);
+  void ForwardPose();
+  void ResetGoals();
+  void ApplyBodyAndSolve();
+  void MoveByRoot(Vec3 root);
+  void MatchStep(bool left_state);
+  // Where `target` stands, in world space, at normalized time `n` of `state` (root travel from
+  // `from`, when root motion is on).
+  BonePose PredictTarget(AvatarTarget target, const AnimatorController::CompiledState& s, const float* weights,
+                         float from, float n) const;
+  // The local value a state gives the slot group of `object`'s `kind` at normalized time n; false
+  // when nothing animates it.
+  bool SampleLocal(const Object* object, AnimatedKind kind, const AnimatorController::CompiledState& s,
+                   const float* weights, float n, float* out) const;
   void FireEvents();
   AnimatorStateInfo Info(int layer, const Playing& p) const;
   float StateSpeed(const AnimatorController::CompiledState& s) const;
@@ -196,6 +319,20 @@ class Animator final : public Behaviour {
   std::vector<Target> more_targets_;
   std::vector<float> floats_;   // the defaults and values when they do not fit inline
   std::vector<float> scratch_;  // an upper layer's pose before it is weighed in
+
+  HumanBoneMap bone_map_;
+  std::array<RigBone, kHumanBoneCount> rig_;
+  std::array<std::uint8_t, kHumanBoneCount> rig_order_{};  // parents before children
+  std::size_t rig_count_ = 0;
+  std::array<BonePose, kHumanBoneCount> pose_;
+  BonePose object_pose_;  // the animator's object in this pass
+  std::array<BonePose, kHumanBoneCount> animated_local_;  // each IK pass starts from these
+  std::array<Goal, kIKGoalCount> goals_;
+  Vec3 body_position_{0.0f};
+  bool body_set_ = false;
+  Match match_;
+  Vec3 target_position_{0.0f};
+  Quat target_rotation_ = math::kIdentity;
 };
 
 // Runs every live animator once per frame, in the order they went live.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/humanoid.hpp"
 #include "platform/core/methods.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene_object.hpp"
@@ -47,7 +48,10 @@ template <class T>
 FloatProperty ExposeFloat(std::string name, float (T::*get)() const, void (T::*set)(float));
 
 // What a curve drives. Paths name objects below the animator's own ("" is the animator's object,
-// "Panel/Needle" a grandchild); transform values are local, rotations Euler degrees.
+// "Panel/Needle" a grandchild), or a humanoid bone names the object through the animator's bone
+// map; transform values are local, rotations Euler degrees or a quaternion (blended
+// component-wise, then normalised). The root curve is the figure's travel since the clip's start,
+// in the animator object's own frame; it moves nothing itself but drives root motion.
 enum class Property : std::uint8_t {
   PositionX, PositionY, PositionZ,
   RotationX, RotationY, RotationZ,
@@ -58,10 +62,13 @@ enum class Property : std::uint8_t {
   UiPositionX, UiPositionY,        // a UI element's anchored position
   Float,                           // a component's FloatProperty
   Parameter,                       // one of the animator's float parameters
+  QuaternionX, QuaternionY, QuaternionZ, QuaternionW,  // the local rotation
+  RootX, RootY, RootZ,             // root travel, for root motion
 };
 
 struct CurveTarget {
   std::string path;
+  HumanBodyBones bone = HumanBodyBones::LastBone;  // LastBone: the object at `path`
   Property property = Property::PositionX;
   std::string parameter;                               // Parameter
   std::shared_ptr<const FloatProperty> floatProperty;  // Float
@@ -70,6 +77,11 @@ struct CurveTarget {
     CurveTarget t;
     t.path = std::move(path);
     t.property = property;
+    return t;
+  }
+  static CurveTarget Bone(HumanBodyBones bone, Property property) {
+    CurveTarget t = Of(property);
+    t.bone = bone;
     return t;
   }
   static CurveTarget AnimatorFloat(std::string parameter_name) {
@@ -82,6 +94,19 @@ struct CurveTarget {
     t.floatProperty = std::make_shared<const FloatProperty>(std::move(property));
     return t;
   }
+};
+
+// Keys of a vector curve (a bone's position, the root's travel) and of a rotation curve (Euler
+// degrees, kept as a quaternion). Smooth keys get tangents through their neighbours.
+struct Vec3Key {
+  float time = 0.0f;
+  Vec3 value{0.0f};
+  KeyMode mode = KeyMode::Linear;
+};
+struct RotationKey {
+  float time = 0.0f;
+  Vec3 euler{0.0f};
+  KeyMode mode = KeyMode::Linear;
 };
 
 // A call the clip makes on its animator's object when playback reaches `time`.
@@ -108,6 +133,11 @@ class AnimationClip final : public Asset {
   // Keys are sorted by time here.
   void AddCurve(CurveTarget target, std::vector<Keyframe> keys);
   void AddEvent(float time, std::string method, MethodArg argument = {});
+  // Humanoid clips. A bone's local rotation, as four quaternion curves; a bone's local position
+  // (the hips' height and sway); the root's travel in x, y and z.
+  void AddBoneRotation(HumanBodyBones bone, const std::vector<RotationKey>& keys);
+  void AddBonePosition(HumanBodyBones bone, const std::vector<Vec3Key>& keys);
+  void AddRootCurve(const std::vector<Vec3Key>& keys);
 
   // Sorts the events and settles the length; Register calls it after the builder.
   void Finish();

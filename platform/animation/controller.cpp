@@ -45,68 +45,27 @@ int AnimatorController::FindParameter(int hash) const {
 int AnimatorController::FindState(int layer, int hash) const {
   if (layer < 0 || static_cast<std::size_t>(layer) >= compiled_.size()) return -1;
   const auto& states = compiled_[static_cast<std::size_t>(layer)].states;
-  for (std::size_t i = 0; i < states.size(); ++i)
-    if (states[i].nameHash == hash) return static_cast<int>(i);
-  return -1;
-}
-
-namespace {
-
-struct Placement {
-  AnimatorController::GroupKind kind;
-  std::uint32_t width;
-  std::uint32_t index;
-};
-
-Placement Place(Property p) {
-  using K = AnimatorController::GroupKind;
-  switch (p) {
-    case Property::PositionX:
-      return {K::Position, 3, 0};
-    case Property::PositionY:
-      return {K::Position, 3, 1};
-    case Property::PositionZ:
-      return {K::Position, 3, 2};
-    case Property::RotationX:
-      return {K::Rotation, 3, 0};
-    case Property::RotationY:
-      return {K::Rotation, 3, 1};
-    case Property::RotationZ:
-      return {K::Rotation, 3, 2};
-    case Property::ScaleX:
-      return {K::Scale, 3, 0};
-    case Property::ScaleY:
-      return {K::Scale, 3, 1};
-    case Property::ScaleZ:
-      return {K::Scale, 3, 2};
-    case Property::Active:
-      return {K::Active, 1, 0};
-    case Property::ColorR:
-      return {K::Color, 4, 0};
-    case Property::ColorG:
-      return {K::Color, 4, 1};
-    case Property::ColorB:
-      return {K::Color, 4, 2};
-    case Property::ColorA:
-      return {K::Color, 4, 3};
-    case Property::FillAmount:
-      return {K::Fill, 1, 0};
-    case Property::UiPositionX:
-      return {K::UiPosition, 2, 0};
-    case Property::UiPositionY:
-      return {K::UiPosition, 2, 1};
-    case Property::Float:
-      return {K::Float, 1, 0};
-    case Property::Parameter:
-      return {K::Parameter, 1, 0};
+  int found = -1;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (states[i].fullPathHash == hash) return static_cast<int>(i);
+    if (states[i].nameHash == hash) found = found == -1 ? static_cast<int>(i) : kAmbiguousState;
   }
-  return {K::Position, 3, 0};
+  return found;
 }
 
-}  // namespace
+int AnimatorController::NamedState(int layer, const std::string& state_name, const std::string& unknown) {
+  const int s = FindState(layer, AnimatorHash(state_name));
+  if (s == kAmbiguousState)
+    Log::Error("Animator controller '" + name + "': the state name '" + state_name +
+               "' is the short name of more than one state; name it as group.name.");
+  else if (s < 0)
+    Log::Error("Animator controller '" + name + "': " + unknown + " '" + state_name + "'.");
+  return s;
+}
 
 std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
-  const Placement at = Place(target.property);
+  const PropertyPlacement at = PlaceProperty(target.property);
+  const std::uint32_t width = BindingOf(at.kind).width;
   int parameter = -1;
   if (at.kind == GroupKind::Parameter) {
     parameter = FindParameter(AnimatorHash(target.parameter));
@@ -122,25 +81,55 @@ std::uint32_t AnimatorController::SlotFor(const CurveTarget& target, bool& ok) {
     return 0;
   }
   for (const Group& g : groups_) {
-    if (g.kind != at.kind || g.path != target.path) continue;
+    if (g.kind != at.kind || g.path != target.path || g.bone != target.bone) continue;
     if (at.kind == GroupKind::Parameter && g.parameter != parameter) continue;
     if (at.kind == GroupKind::Float && g.property->name != target.floatProperty->name) continue;
     return g.firstSlot + at.index;
   }
-  Group g{at.kind, slot_count_, at.width, parameter, target.floatProperty.get(), target.path};
-  slot_count_ += at.width;
+  Group g{at.kind, slot_count_, width, parameter, target.floatProperty.get(), target.path, target.bone};
+  slot_count_ += width;
   groups_.push_back(std::move(g));
   return groups_.back().firstSlot + at.index;
+}
+
+bool AnimatorController::CompileMotion(const AnimationClip& clip, CompiledLayer& layer, CompiledMotion& out) {
+  bool ok = true;
+  out.clip = &clip;
+  out.keys = clip.keyData();
+  out.length = clip.length > 0.0f ? clip.length : 1.0f;
+  for (const AnimationClip::Curve& c : clip.curves()) {
+    const PropertyPlacement at = PlaceProperty(c.target.property);
+    if (at.kind == GroupKind::Root) {
+      out.root.firstKey[at.index] = c.first;
+      out.root.keyCount[at.index] = c.count;
+      continue;
+    }
+    bool curve_ok = true;
+    const std::uint32_t slot = SlotFor(c.target, curve_ok);
+    if (!curve_ok) {
+      ok = false;
+      continue;
+    }
+    out.curves.push_back({slot, c.first, c.count});
+    if (std::find(layer.slots.begin(), layer.slots.end(), slot) == layer.slots.end()) layer.slots.push_back(slot);
+  }
+  return ok;
+}
+
+int AnimatorController::BlendParameter(const AnimatorState& s, const std::string& param, bool& ok) {
+  const int p = FindParameter(AnimatorHash(param));
+  if (p >= 0 && parameters[static_cast<std::size_t>(p)].type == ParameterType::Float) return p;
+  Log::Error("Animator controller '" + name + "': state '" + s.name + "' blends by '" + param +
+             "', which is not a float parameter.");
+  ok = false;
+  return -1;
 }
 
 bool AnimatorController::CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t,
                                            CompiledTransition& out) {
   const int layer_index = static_cast<int>(&layer - layers.data());
-  out.to = FindState(layer_index, AnimatorHash(t.to));
-  if (out.to < 0) {
-    Log::Error("Animator controller '" + name + "': a transition goes to the unknown state '" + t.to + "'.");
-    return false;
-  }
+  out.to = NamedState(layer_index, t.to, "a transition goes to the unknown state");
+  if (out.to < 0) return false;
   for (const AnimatorCondition& c : t.conditions) {
     const int p = FindParameter(AnimatorHash(c.parameter));
     const ParameterType type = p >= 0 ? parameters[static_cast<std::size_t>(p)].type : ParameterType::Float;
@@ -197,15 +186,41 @@ bool AnimatorController::Finish() {
     for (const AnimatorState& s : layer.states) {
       CompiledState& cs = cl.states.emplace_back();
       cs.nameHash = AnimatorHash(s.name);
+      cs.fullPathHash = s.group.empty() ? cs.nameHash : AnimatorHash(s.group + "." + s.name);
       cs.tagHash = AnimatorHash(s.tag);
-      cs.clip = s.clip.get();
-      cs.keys = s.clip != nullptr ? s.clip->keyData() : nullptr;
-      cs.length = s.clip != nullptr && s.clip->length > 0.0f ? s.clip->length : 1.0f;
+      cs.blend = !s.blend.motions.empty();
+      if (cs.blend) {
+        if (s.blend.motions.size() > kMaxMotions) {
+          Log::Error("Animator controller '" + name + "': state '" + s.name + "' blends more than " +
+                     std::to_string(kMaxMotions) + " motions; the rest are left out.");
+          ok = false;
+        }
+        const std::size_t n = std::min(s.blend.motions.size(), kMaxMotions);
+        for (std::size_t m = 0; m < n; ++m) {
+          const BlendMotion& bm = s.blend.motions[m];
+          CompiledMotion& cm = cs.motions.emplace_back();
+          cm.threshold = bm.threshold;
+          cm.position = bm.position;
+          if (bm.clip != nullptr) {
+            ok = CompileMotion(*bm.clip, cl, cm) && ok;
+          }
+        }
+        cs.blendParameter = BlendParameter(s, s.blend.parameter, ok);
+        if (!s.blend.parameterY.empty()) cs.blendParameterY = BlendParameter(s, s.blend.parameterY, ok);
+      } else if (s.clip != nullptr) {
+        ok = CompileMotion(*s.clip, cl, cs.motions.emplace_back()) && ok;
+      }
+      cs.clip = cs.motions.empty() ? nullptr : cs.motions.front().clip;
+      cs.length = cs.motions.empty() ? 1.0f : cs.motions.front().length;
       cs.invLength = 1.0f / cs.length;
       cs.speed = s.speed;
       cs.speedParameter = -1;
-      cs.loop = s.loop.value_or(s.clip != nullptr && s.clip->loop);
-      cs.hasEvents = s.clip != nullptr && !s.clip->events().empty();
+      cs.loop = s.loop.value_or(cs.clip != nullptr && cs.clip->loop);
+      cs.hasEvents = std::any_of(cs.motions.begin(), cs.motions.end(), [](const CompiledMotion& m) {
+        return m.clip != nullptr && !m.clip->events().empty();
+      });
+      cs.hasRoot = std::any_of(cs.motions.begin(), cs.motions.end(),
+                               [](const CompiledMotion& m) { return m.root.any(); });
       cs.coversAllSlots = false;
       if (!s.speedParameter.empty()) {
         cs.speedParameter = FindParameter(AnimatorHash(s.speedParameter));
@@ -217,24 +232,12 @@ bool AnimatorController::Finish() {
           ok = false;
         }
       }
-      if (s.clip == nullptr) continue;
-      for (const AnimationClip::Curve& c : s.clip->curves()) {
-        bool curve_ok = true;
-        const std::uint32_t slot = SlotFor(c.target, curve_ok);
-        if (!curve_ok) {
-          ok = false;
-          continue;
-        }
-        cs.curves.push_back({slot, c.first, c.count});
-        if (std::find(cl.slots.begin(), cl.slots.end(), slot) == cl.slots.end()) cl.slots.push_back(slot);
-      }
     }
     cl.defaultState = layer.states.empty() ? -1 : 0;
     if (!layer.defaultState.empty()) {
-      const int d = FindState(static_cast<int>(compiled_.size() - 1), AnimatorHash(layer.defaultState));
+      const int d = NamedState(static_cast<int>(compiled_.size() - 1), layer.defaultState,
+                               "layer '" + layer.name + "' has the unknown default state");
       if (d < 0) {
-        Log::Error("Animator controller '" + name + "': layer '" + layer.name +
-                   "' has the unknown default state '" + layer.defaultState + "'.");
         ok = false;
       } else {
         cl.defaultState = d;
@@ -254,10 +257,8 @@ bool AnimatorController::Finish() {
         cl.anyState.push_back(std::move(ct));
         continue;
       }
-      const int from = FindState(static_cast<int>(li), AnimatorHash(t.from));
+      const int from = NamedState(static_cast<int>(li), t.from, "a transition leaves the unknown state");
       if (from < 0) {
-        Log::Error("Animator controller '" + name + "': a transition leaves the unknown state '" + t.from +
-                   "'.");
         ok = false;
         continue;
       }
@@ -270,8 +271,9 @@ bool AnimatorController::Finish() {
       cs.quietUntil = std::numeric_limits<float>::infinity();
       for (const CompiledTransition& t : cs.transitions)
         cs.quietUntil = std::min(cs.quietUntil, t.hasExitTime ? t.exitTime * cs.length : 0.0f);
+      if (cs.motions.size() != 1) continue;
       std::vector<std::uint32_t> written;
-      for (const CompiledCurve& c : cs.curves) written.push_back(c.slot);
+      for (const CompiledCurve& c : cs.motions.front().curves) written.push_back(c.slot);
       std::sort(written.begin(), written.end());
       cs.coversAllSlots = std::unique(written.begin(), written.end()) - written.begin() ==
                           static_cast<std::ptrdiff_t>(slot_count_);

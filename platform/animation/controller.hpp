@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/bindings.hpp"
 #include "platform/animation/clip.hpp"
 #include "platform/core/resources.hpp"
 
@@ -57,9 +59,35 @@ struct AnimatorTransition {
   bool canTransitionToSelf = true;  // any-state transitions only
 };
 
+// One clip of a blend state, placed by a threshold on the blend parameter (one parameter) or by
+// a position in the plane of the two (two parameters).
+struct BlendMotion {
+  std::shared_ptr<const AnimationClip> clip;
+  float threshold = 0.0f;
+  Vec2 position{0.0f};
+};
+
+// A state's motion blended from clips by one float parameter or two. With one, the two motions
+// whose thresholds bracket the value share it linearly (beyond the ends the end motion plays
+// alone); with two, each motion's weight falls off with the value's distance from its position
+// toward each other motion (gradient bands), and the weights are normalised. The motions share
+// the state's normalized time; the state lasts the weighted mean of their lengths. Curves, curve
+// floats and root travel blend by the weights; events fire from the heaviest motion.
+struct BlendTree {
+  std::string parameter;
+  std::string parameterY;  // empty: one parameter
+  std::vector<BlendMotion> motions;
+};
+
+// A state's name is short ("Hanging Movement"): the state name test matches it. States of
+// different groups may share a short name; then transitions, defaults, Play and CrossFade name
+// the state as "group.name" ("Braced.Hanging Movement"), and a bare name that two states share
+// is an error.
 struct AnimatorState {
   std::string name;
+  std::string group;
   std::shared_ptr<const AnimationClip> clip;  // none, or a clip of no length: one second long
+  BlendTree blend;                             // when it has motions, they play instead of clip
   float speed = 1.0f;
   std::string speedParameter;  // a float that multiplies the speed; empty for none
   std::optional<bool> loop;    // unset: the clip's own loop flag
@@ -69,7 +97,9 @@ struct AnimatorState {
 struct AnimatorLayer {
   std::string name;
   float defaultWeight = 1.0f;  // the base layer always weighs 1
-  bool ikPass = false;         // run OnAnimatorIK(layer) on the animator's object each pass
+  // Each pass, after the pose and root motion: the IK goals reset, OnAnimatorIK(layer) on the
+  // animator object's behaviours, then the body position and the limbs solved.
+  bool ikPass = false;
   std::string defaultState;    // empty: the first state
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
@@ -99,10 +129,7 @@ class AnimatorController final : public Asset {
   static std::shared_ptr<AnimatorController> Make(std::string controller_name, const Builder& build);
 
   // ---- The compiled form (read by Animator) --------------------------------------------------
-  // A group of animated floats on one target: a transform's position, an image's colour...
-  enum class GroupKind : std::uint8_t {
-    Position, Rotation, Scale, Active, Color, Fill, UiPosition, Float, Parameter
-  };
+  using GroupKind = AnimatedKind;
   struct Group {
     GroupKind kind;
     std::uint32_t firstSlot = 0;
@@ -110,12 +137,30 @@ class AnimatorController final : public Asset {
     int parameter = -1;                       // Parameter
     const FloatProperty* property = nullptr;  // Float
     std::string path;
+    HumanBodyBones bone = HumanBodyBones::LastBone;  // LastBone: the object at path
   };
   struct CompiledCurve {
     std::uint32_t slot;
     std::uint32_t firstKey;  // into the clip's keys
     std::uint32_t keyCount;
   };
+  // A clip's root travel: per axis the first key and the count (0: no curve on that axis).
+  struct RootCurves {
+    std::array<std::uint32_t, 3> firstKey{};
+    std::array<std::uint32_t, 3> keyCount{};
+    bool any() const { return keyCount[0] + keyCount[1] + keyCount[2] > 0; }
+  };
+  // One clip of a blend state.
+  struct CompiledMotion {
+    const AnimationClip* clip = nullptr;
+    const Keyframe* keys = nullptr;
+    float length = 1.0f;
+    float threshold = 0.0f;
+    Vec2 position{0.0f};
+    std::vector<CompiledCurve> curves;
+    RootCurves root;
+  };
+  static constexpr std::size_t kMaxMotions = 8;
   struct CompiledCondition {
     ConditionMode mode;
     int parameter;
@@ -132,22 +177,27 @@ class AnimatorController final : public Asset {
     bool canTransitionToSelf;
   };
   struct CompiledState {
-    int nameHash;
+    int nameHash;  // the short name
+    int fullPathHash;  // "group.name"; the short name's hash when the state has no group
     int tagHash;
-    const AnimationClip* clip;
-    const Keyframe* keys;
-    float length;
+    const AnimationClip* clip;  // the first motion's, null for none
+    float length;  // of the clip; of the first motion for a blend state
     float invLength;
     float speed;
     int speedParameter;
     bool loop;
     bool hasEvents;
-    bool coversAllSlots;  // its curves write every slot, so no default shows through
+    bool coversAllSlots;  // one motion whose curves write every slot, so no default shows through
     // Clip seconds before which none of its own transitions can fire: the earliest exit point,
     // or 0 when one fires on its conditions alone.
     float quietUntil;
-    std::vector<CompiledCurve> curves;
     std::vector<CompiledTransition> transitions;
+    // The clip as one motion, or a blend state's motions; none without a clip.
+    std::vector<CompiledMotion> motions;
+    bool blend = false;
+    bool hasRoot = false;  // a motion has root travel
+    int blendParameter = -1;
+    int blendParameterY = -1;
   };
   struct CompiledLayer {
     int defaultState;
@@ -167,10 +217,17 @@ class AnimatorController final : public Asset {
   bool writesActive() const { return writes_active_; }
   // -1 when absent.
   int FindParameter(int hash) const;
+  // By "group.name", or by a short name no other state of the layer has; -1 when absent,
+  // kAmbiguousState when two states of the layer share that short name.
+  static constexpr int kAmbiguousState = -2;
   int FindState(int layer, int hash) const;
 
  private:
   std::uint32_t SlotFor(const CurveTarget& target, bool& ok);
+  bool CompileMotion(const AnimationClip& clip, CompiledLayer& layer, CompiledMotion& out);
+  int BlendParameter(const AnimatorState& s, const std::string& param, bool& ok);
+  // A state named by a transition or a default; logs what is wrong with the name.
+  int NamedState(int layer, const std::string& state_name, const std::string& unknown);
   bool CompileTransition(const AnimatorLayer& layer, const AnimatorTransition& t, CompiledTransition& out);
 
   std::vector<Group> groups_;

@@ -24,6 +24,47 @@ namespace {
 std::string held_clip;
 const platform::StaticReset reset_clip([] { held_clip.clear(); });
 
+// What a clip is shown against: where the figure starts, and a block (a ledge, a vault box, a
+// pole) when the move needs one to read.
+struct Stage {
+  Vec3 start{0.0f};
+  Vec3 boxCentre{0.0f};
+  Vec3 boxSize{0.0f};  // zero: no block
+  bool pole = false;
+  Vec3 look{0.0f, 1.0f, 0.0f};  // what the camera looks at
+  float distance = 4.4f;
+};
+
+bool Has(std::string_view name, std::string_view part) { return name.find(part) != std::string_view::npos; }
+
+Stage StageFor(std::string_view clip) {
+  using namespace figure;
+  const float braced_back = kBracedWallDistance + 0.5f, free_back = kFreeWallDistance + 0.5f;
+  const Vec3 hang_look{0.0f, 1.35f, 0.3f};
+  if (Has(clip, "Drop To"))
+    return {{0.0f, kBracedLedgeHeight, 0.0f}, {0.0f, kBracedLedgeHeight * 0.5f, -0.4f},
+            {2.4f, kBracedLedgeHeight, 1.2f}, false, {0.0f, 1.6f, 0.3f}, 5.4f};
+  if (Has(clip, "Climb") || Has(clip, "To Crouch")) {
+    const bool free = Has(clip, "Free");
+    const float back = free ? free_back : braced_back, height = free ? kFreeLedgeHeight : kBracedLedgeHeight;
+    return {Vec3(0.0f), {0.0f, height * 0.5f, back}, {2.4f, height, 1.0f}, false, {0.0f, 1.8f, 0.5f}, 5.4f};
+  }
+  if (Has(clip, "Free") && !Has(clip, "To Braced"))
+    return {Vec3(0.0f), {0.0f, kFreeLedgeHeight - 0.1f, free_back}, {2.4f, 0.2f, 1.0f}, false, hang_look};
+  if (Has(clip, "Braced") || Has(clip, "Let Go") || Has(clip, "Hop"))
+    return {Vec3(0.0f), {0.0f, kBracedLedgeHeight * 0.5f, braced_back}, {2.4f, kBracedLedgeHeight, 1.0f}, false,
+            hang_look};
+  if (clip == "Vaulting" || clip == "Deep Jump")
+    return {Vec3(0.0f), {0.0f, 0.5f, 0.75f}, {1.6f, 1.0f, 0.4f}, false, {0.0f, 0.9f, 0.8f}, 5.0f};
+  if (clip == "Running Slide")
+    return {Vec3(0.0f), {0.0f, 1.25f, 2.0f}, {1.6f, 0.5f, 0.3f}, false, {0.0f, 0.7f, 2.0f}, 6.5f};
+  if (clip == "Reach") return {Vec3(0.0f), {0.0f, 0.45f, 1.2f}, {2.0f, 0.9f, 1.5f}, false, {0.0f, 1.2f, 0.4f}};
+  if (clip == "Reach High") return {Vec3(0.0f), {0.0f, 0.7f, 1.2f}, {2.0f, 1.4f, 1.5f}, false, {0.0f, 1.5f, 0.4f}, 5.0f};
+  if (clip == "Pole Stand")
+    return {{0.0f, 1.2f, 0.0f}, {0.0f, 0.6f, 0.0f}, {0.24f, 0.6f, 0.24f}, true, {0.0f, 1.6f, 0.0f}, 5.0f};
+  return {};
+}
+
 constexpr float kMinShow = 2.4f;  // seconds each clip shows at least
 constexpr float kPause = 0.8f;    // a one-shot clip holds its last pose this long
 
@@ -33,6 +74,7 @@ class AnimGallery final : public platform::Behaviour {
  public:
   platform::Ref<platform::Animator> animator;
   platform::Ref<platform::Text> label;
+  platform::Ref<platform::Transform> box, pole, camera;
   std::vector<std::string> clips;
 
   void OnFirstFrame() override { Show(0); }
@@ -49,9 +91,28 @@ class AnimGallery final : public platform::Behaviour {
     const auto clip = figure::Clip(clips[i]);
     const float length = clip ? clip->length : 1.0f;
     until_ = clip && clip->loop ? std::max(kMinShow, length * std::ceil(kMinShow / length)) : length + kPause;
+    const Stage stage = StageFor(clips[i]);
     platform::Animator& a = *animator;
-    a.transform().SetLocalPosition(Vec3(0.0f));
+    a.transform().SetLocalPosition(stage.start);
     a.transform().SetLocalRotation(platform::math::kIdentity);
+    // A clip that travels moves the figure, so a climb ends on top of its ledge.
+    a.applyRootMotion = false;
+    if (clip)
+      for (const auto& c : clip->curves())
+        if (c.target.property == platform::Property::RootY || c.target.property == platform::Property::RootX ||
+            c.target.property == platform::Property::RootZ)
+          a.applyRootMotion = true;
+    const bool block = !platform::math::IsZero(stage.boxSize);
+    box->gameObject().SetActive(block && !stage.pole);
+    pole->gameObject().SetActive(stage.pole);
+    platform::Transform& prop = stage.pole ? *pole : *box;
+    prop.SetLocalPosition(stage.boxCentre);
+    prop.SetLocalScale(stage.boxSize);
+    // A block in front would hide the figure: those clips are seen from the side, a little behind.
+    const bool side = block && !stage.pole;
+    const Vec3 from = side ? Vec3(0.82f, 0.16f, -0.55f) : Vec3(0.58f, 0.1f, 0.8f);
+    camera->SetPosition(stage.look + platform::math::Normalize(from) * stage.distance);
+    camera->LookAt(stage.look);
     a.Play(clips[i], 0, 0.0f);
     label->text = clips[i];
   }
@@ -82,8 +143,7 @@ void Build(platform::World& world) {
   BuildFloor(world);
 
   platform::SceneObject& fig = figure::BuildFigure(world);
-  platform::Animator& animator = fig.AddComponent<platform::Animator>();
-  animator.SetController(figure::MakeClipController());
+  platform::Animator& animator = figure::AddAnimator(fig, figure::MakeClipController());
 
   platform::SceneObject& cam = world.CreateObject("Main Camera");
   cam.tag = "MainCamera";
@@ -92,14 +152,18 @@ void Build(platform::World& world) {
   cam.AddComponent<platform::Camera>().fieldOfView = 42.0f;
 
   platform::SceneObject& canvas = platform::CreateCanvas(world, "GalleryCanvas", 0);
-  platform::SceneObject& name = Label(canvas.transform(), "ClipName", "", 40, {0.0f, 0.0f}, {520.0f, 60.0f});
+  platform::SceneObject& name = Label(canvas.transform(), "ClipName", "", 34, {0.0f, 0.0f}, {900.0f, 60.0f});
   Pin(name, {0.5f, 1.0f}, {0.0f, -60.0f});
   platform::Text& text = *name.GetComponent<platform::Text>();
   text.color = {0.12f, 0.16f, 0.24f, 1.0f};
 
   AnimGallery& gallery = fig.AddComponent<AnimGallery>();
+  const auto stone = Paint("Gallery/Block", {0.62f, 0.58f, 0.72f, 1});
+  gallery.box = Shape(world, nullptr, platform::PrimitiveType::Cube, stone, "Block", Vec3(0.0f), Vec3(1.0f)).transform();
+  gallery.pole = Shape(world, nullptr, platform::PrimitiveType::Cylinder, stone, "Pole", Vec3(0.0f), Vec3(1.0f)).transform();
   gallery.animator = animator;
   gallery.label = text;
+  gallery.camera = cam.transform();
   if (!held_clip.empty()) {
     gallery.clips = {held_clip};
   } else {

@@ -18,6 +18,13 @@ namespace content::figure {
 inline constexpr float kWalkSpeed = 1.3f;
 inline constexpr float kRunSpeed = 3.6f;
 
+// The hangs, in the figure's frame: the ledge's top edge this high above the figure's origin and
+// this far in front of it, where the climbing code holds the figure from the wall.
+inline constexpr float kBracedLedgeHeight = 1.95f;
+inline constexpr float kBracedWallDistance = 0.3f;
+inline constexpr float kFreeLedgeHeight = 2.02f;
+inline constexpr float kFreeWallDistance = 0.1f;
+
 // Every clip's key poses, in the order the gallery plays them.
 const std::vector<KeyClip>& Authored();
 // The built clip of that name (made once); null for a name that is none of them.
@@ -43,5 +50,9 @@ Pose StandingPose();  // the idle stance, feet planted, arms relaxed
 // The figure's own ground stance under a pose: both feet flat at ground height, `apart` from the
 // middle, toes turned out a little.
 void PlantFeet(Pose& pose, float apart = 0.11f, float forward = 0.0f);
+// In the air, arms up and out, legs loosely bent; `flail` from -1 to 1 moves the limbs about.
+Pose FallPose(float flail);
+// A crouch on both feet, the hips `down` lower, the body leaning `lean` degrees forward.
+Pose Crouch(float down, float lean);
 
 }  // namespace content::figure

@@ -117,7 +117,8 @@ KeyClip Idle() {
   return clip;
 }
 
-// Airborne, arms up and out, legs loosely bent, looping.
+}  // namespace
+
 Pose FallPose(float flail) {
   Pose p;
   p.hips = {0.0f, 0.0f, 0.0f};
@@ -137,6 +138,8 @@ Pose FallPose(float flail) {
   return p;
 }
 
+namespace {
+
 KeyClip Fall() {
   KeyClip clip("Fall", 0.9f, true);
   clip.Key(0.0f, FallPose(0.0f)).Key(0.25f, FallPose(1.0f)).Key(0.5f, FallPose(0.0f)).Key(0.75f, FallPose(-1.0f));
@@ -144,7 +147,8 @@ KeyClip Fall() {
   return clip;
 }
 
-// A crouch with both feet planted: the hips `down` lower, leaning forward.
+}  // namespace
+
 Pose Crouch(float down, float lean) {
   Pose p = StandingPose();
   p.hips = {0.0f, -down, -0.35f * down};
@@ -158,6 +162,8 @@ Pose Crouch(float down, float lean) {
   PlantFeet(p, 0.13f);
   return p;
 }
+
+namespace {
 
 KeyClip Land() {
   KeyClip clip("Land", 0.6f, false);

@@ -83,6 +83,14 @@ platform::SceneObject& BuildFigure(platform::World& world, platform::Transform* 
   return root;
 }
 
+platform::Animator& AddAnimator(platform::SceneObject& root,
+                                std::shared_ptr<const platform::AnimatorController> controller) {
+  platform::Animator& animator = root.AddComponent<platform::Animator>();
+  animator.SetBoneMap(BoneMap());
+  animator.SetController(std::move(controller));
+  return animator;
+}
+
 platform::Transform* FindBone(platform::SceneObject& root, Bone bone) { return root.transform().Find(Path(bone)); }
 
 }  // namespace content::figure

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <memory>
+
 #include "content/figure/skeleton.hpp"
+#include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
 #include "platform/math/color.hpp"
 
@@ -25,6 +28,10 @@ struct Look {
 // their own, which no clip touches.
 platform::SceneObject& BuildFigure(platform::World& world, platform::Transform* parent = nullptr,
                                    const Look& look = {});
+
+// An animator on the figure's root with the bone map and `controller`.
+platform::Animator& AddAnimator(platform::SceneObject& root,
+                                std::shared_ptr<const platform::AnimatorController> controller);
 
 // A bone of a built figure, or null when `root` is not one.
 platform::Transform* FindBone(platform::SceneObject& root, Bone bone);

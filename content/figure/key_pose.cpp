@@ -119,6 +119,20 @@ KeyClip& KeyClip::Curve(std::string parameter, std::vector<std::pair<float, floa
   return *this;
 }
 
+KeyClip KeyClip::Mirrored(std::string name) const {
+  KeyClip out(std::move(name), seconds_, loop_);
+  for (const auto& [t, pose] : keys_) out.keys_.emplace_back(t, pose.Mirrored());
+  // A curve about one side of the body goes with it.
+  auto swap = [](std::string p) {
+    for (auto [a, b] : {std::pair{"Left", "Right"}, {"Right", "Left"}, {"LHand", "RHand"}, {"RHand", "LHand"}})
+      if (p.starts_with(a)) return std::string(b) + p.substr(std::string_view(a).size());
+    return p;
+  };
+  for (const FloatCurve& c : curves_) out.curves_.push_back({swap(c.parameter), c.keys, c.steps});
+  out.events_ = events_;
+  return out;
+}
+
 KeyClip& KeyClip::Event(float normalized_time, std::string method) {
   events_.emplace_back(normalized_time, std::move(method));
   return *this;
@@ -171,32 +185,36 @@ std::shared_ptr<platform::AnimationClip> KeyClip::Build() const {
     clip.length = seconds_;
     clip.loop = loop_;
     const std::size_t n = keys_.size();
-    // Each bone's angles made continuous from key to key before they become curves.
-    std::vector<Pose> poses;
-    poses.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      Pose p = keys_[k].second;
-      if (k > 0)
-        for (std::size_t b = 0; b < kBoneCount; ++b)
-          p.euler[b] = EulerNear(math::Euler(p.euler[b]), poses.back().euler[b]);
-      poses.push_back(p);
-    }
     auto channel = [&](auto value) {
       std::vector<std::pair<float, float>> samples;
       samples.reserve(n);
-      for (std::size_t k = 0; k < n; ++k) samples.emplace_back(keys_[k].first * seconds_, value(poses[k]));
+      for (std::size_t k = 0; k < n; ++k) samples.emplace_back(keys_[k].first * seconds_, value(k));
       return SmoothKeys(samples, loop_, seconds_);
     };
     using P = platform::Property;
-    constexpr P kRotation[3] = {P::RotationX, P::RotationY, P::RotationZ};
+    // Rotations as quaternions, each key on its predecessor's side, so keys and blended clips
+    // take the short way round.
+    constexpr P kQuaternion[4] = {P::QuaternionX, P::QuaternionY, P::QuaternionZ, P::QuaternionW};
+    std::vector<Quat> q(n);
+    for (std::size_t b = 0; b < kBoneCount; ++b) {
+      for (std::size_t k = 0; k < n; ++k) {
+        q[k] = math::Euler(keys_[k].second.euler[b]);
+        if (k == 0 ? q[k].w < 0.0f : glm::dot(q[k], q[k - 1]) < 0.0f) q[k] = -q[k];
+      }
+      for (int c = 0; c < 4; ++c)
+        clip.AddCurve(platform::CurveTarget::Bone(Human(static_cast<Bone>(b)), kQuaternion[c]),
+                      channel([&](std::size_t k) { return c == 0 ? q[k].x : c == 1 ? q[k].y : c == 2 ? q[k].z : q[k].w; }));
+    }
     constexpr P kPosition[3] = {P::PositionX, P::PositionY, P::PositionZ};
-    for (std::size_t b = 0; b < kBoneCount; ++b)
-      for (int axis = 0; axis < 3; ++axis)
-        clip.AddCurve(platform::CurveTarget::Of(kRotation[axis], Path(static_cast<Bone>(b))),
-                      channel([b, axis](const Pose& p) { return p.euler[b][axis]; }));
     for (int axis = 0; axis < 3; ++axis)
-      clip.AddCurve(platform::CurveTarget::Of(kPosition[axis], Path(Bone::Hips)),
-                    channel([axis](const Pose& p) { return Skeleton()[0].rest[axis] + p.hips[axis]; }));
+      clip.AddCurve(platform::CurveTarget::Bone(platform::HumanBodyBones::Hips, kPosition[axis]),
+                    channel([&](std::size_t k) { return Skeleton()[0].rest[axis] + keys_[k].second.hips[axis]; }));
+    const bool travels = std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return !math::IsZero(k.second.root); });
+    constexpr P kRoot[3] = {P::RootX, P::RootY, P::RootZ};
+    if (travels)
+      for (int axis = 0; axis < 3; ++axis)
+        clip.AddCurve(platform::CurveTarget::Of(kRoot[axis]),
+                      channel([&](std::size_t k) { return keys_[k].second.root[axis]; }));
     for (const FloatCurve& c : curves_) {
       std::vector<std::pair<float, float>> samples;
       for (const auto& [t, v] : c.keys) samples.emplace_back(t * seconds_, v);

@@ -69,6 +69,8 @@ class KeyClip {
   // held from one key to the next (`steps`) or eased between them.
   KeyClip& Curve(std::string parameter, std::vector<std::pair<float, float>> keys, bool steps = false);
   KeyClip& Event(float normalized_time, std::string method);
+  // The same move to the other side: poses mirrored, left and right curves swapped.
+  KeyClip Mirrored(std::string name) const;
 
   const std::string& name() const { return name_; }
   float seconds() const { return seconds_; }

@@ -40,6 +40,12 @@ const std::string& Path(Bone b) {
   return paths[Index(b)];
 }
 
+platform::HumanBoneMap BoneMap() {
+  platform::HumanBoneMap map;
+  for (std::size_t i = 0; i < kBoneCount; ++i) map[Human(static_cast<Bone>(i))] = Path(static_cast<Bone>(i));
+  return map;
+}
+
 Bone Mirror(Bone b) {
   constexpr std::size_t kArm = Index(Bone::RightUpperArm) - Index(Bone::LeftUpperArm);
   constexpr std::size_t kLeg = Index(Bone::RightUpperLeg) - Index(Bone::LeftUpperLeg);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/animation/humanoid.hpp"
 #include "platform/math/math.hpp"
 
 // The humanoid figure's skeleton as data: its fifteen bones, their parents and rest offsets. The
@@ -34,6 +35,12 @@ enum class Bone : std::uint8_t {
 };
 inline constexpr std::size_t kBoneCount = 17;
 inline constexpr std::size_t Index(Bone b) { return static_cast<std::size_t>(b); }
+
+// The bones are the humanoid bones, in the same order.
+static_assert(kBoneCount == platform::kHumanBoneCount);
+inline platform::HumanBodyBones Human(Bone b) { return static_cast<platform::HumanBodyBones>(b); }
+// The humanoid bone map of a figure built by BuildFigure.
+platform::HumanBoneMap BoneMap();
 
 enum class Side : std::uint8_t { Left, Right };
 

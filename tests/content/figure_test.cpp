@@ -19,8 +19,7 @@ constexpr int kSamples = 100;
 struct Posed : ::testing::Test {
   platform::World world;
   platform::SceneObject& root = BuildFigure(world);
-  platform::Animator& animator = root.AddComponent<platform::Animator>();
-  Posed() { animator.SetController(MakeClipController()); }
+  platform::Animator& animator = AddAnimator(root, MakeClipController());
 
   void Show(const std::string& clip, float t) {
     animator.Play(clip, 0, t);

@@ -1,6 +1,8 @@
 // The animation gallery: the figure on a lit floor with a metre grid, playing each of its clips
 // in turn with the clip's name above it, so the clips can be judged by eye. Held on one clip
 // (SetGalleryClip), it plays that clip from the scene's start and again after each pause.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,7 @@ Stage StageFor(std::string_view clip) {
   return {};
 }
 
+constexpr float kRampTime = 8.0f;  // the locomotion blend's ramp up to a run and down again
 constexpr float kMinShow = 2.4f;  // seconds each clip shows at least
 constexpr float kPause = 0.8f;    // a one-shot clip holds its last pose this long
 
@@ -81,6 +84,9 @@ class AnimGallery final : public platform::Behaviour {
 
   void OnFrame() override {
     shown_ += world().time().deltaTime();
+    // The locomotion blend ramps from standing to a run and back.
+    if (clips[index_] == figure::kLocomotionState)
+      animator->SetFloat("Velocity", figure::kRunSpeed * std::sin(platform::math::kPi * std::min(1.0f, shown_ / until_)));
     if (shown_ >= until_) Show(clips.size() == 1 ? 0 : (index_ + 1) % clips.size());
   }
 
@@ -91,6 +97,7 @@ class AnimGallery final : public platform::Behaviour {
     const auto clip = figure::Clip(clips[i]);
     const float length = clip ? clip->length : 1.0f;
     until_ = clip && clip->loop ? std::max(kMinShow, length * std::ceil(kMinShow / length)) : length + kPause;
+    if (clips[i] == figure::kLocomotionState) until_ = kRampTime;
     const Stage stage = StageFor(clips[i]);
     platform::Animator& a = *animator;
     a.transform().SetLocalPosition(stage.start);
@@ -167,14 +174,14 @@ void Build(platform::World& world) {
   if (!held_clip.empty()) {
     gallery.clips = {held_clip};
   } else {
-    for (const figure::KeyClip& c : figure::Authored()) gallery.clips.push_back(c.name());
+    gallery.clips = GalleryClips();
   }
 }
 
 }  // namespace
 
 bool SetGalleryClip(std::string_view clip) {
-  if (!clip.empty() && !figure::Clip(clip)) return false;
+  if (!clip.empty() && !figure::Clip(clip) && clip != figure::kLocomotionState) return false;
   held_clip = clip;
   return true;
 }
@@ -182,6 +189,7 @@ bool SetGalleryClip(std::string_view clip) {
 std::vector<std::string> GalleryClips() {
   std::vector<std::string> out;
   for (const figure::KeyClip& c : figure::Authored()) out.push_back(c.name());
+  out.emplace_back(figure::kLocomotionState);
   return out;
 }
 

@@ -36,9 +36,19 @@ float StrideSpeed(std::string_view name) {
 std::shared_ptr<platform::AnimatorController> MakeClipController() {
   return platform::AnimatorController::Make("Figure Clips", [](platform::AnimatorController& c) {
     for (std::string_view f : kCurveFloats) c.AddFloat(std::string(f));
+    c.AddFloat("Velocity");
     platform::AnimatorLayer& layer = c.AddLayer("Base");
+    layer.ikPass = true;
     for (const KeyClip& k : Authored()) layer.states.push_back({.name = k.name(), .clip = Clip(k.name())});
+    layer.states.push_back({.name = kLocomotionState, .blend = LocomotionBlend("Velocity")});
   });
+}
+
+platform::BlendTree LocomotionBlend(std::string parameter, float walk, float run) {
+  return {.parameter = std::move(parameter),
+          .motions = {{.clip = Clip("Idle"), .threshold = 0.0f},
+                      {.clip = Clip("Walk"), .threshold = walk},
+                      {.clip = Clip("Run"), .threshold = run}}};
 }
 
 Pose StandingPose() {

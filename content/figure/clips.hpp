@@ -41,8 +41,15 @@ void AddVaultClips(std::vector<KeyClip>& out);
 // The floats the clips drive, for controllers that play them.
 inline constexpr std::string_view kCurveFloats[] = {"LeftFootCurve", "RightFootCurve", "LHandCurve", "RHandCurve",
                                                      "VaultHandWeight", "ReachHandWeight"};
+// Idle, Walk and Run blended by the float `parameter`: Idle at 0, Walk at `walk`, Run at `run` (the
+// stride speeds by default, so a mover's speed in m/s can drive it).
+platform::BlendTree LocomotionBlend(std::string parameter, float walk = kWalkSpeed, float run = kRunSpeed);
+// The gallery's locomotion state: LocomotionBlend("Velocity").
+inline constexpr const char* kLocomotionState = "Locomotion";
+
 // A controller with one state per clip, named after it, on one layer: the gallery's, and what a
-// test samples a clip through.
+// test samples a clip through; then the locomotion blend by "Velocity". The base layer runs the
+// IK pass.
 std::shared_ptr<platform::AnimatorController> MakeClipController();
 
 // Poses the clip files share.

@@ -37,7 +37,7 @@ void HoldLedge(Pose& p, const Ledge& l, float left_x, float right_x) {
 // Hanging with the feet against the wall, knees out, the body `sway` to the side.
 Pose Braced(float sway = 0.0f, float left_x = -kGripApart, float right_x = kGripApart) {
   Pose p;
-  p.hips = {sway, 0.16f, -0.1f};
+  p.hips = {sway, 0.23f, -0.08f};
   p[Bone::Hips] = {-8.0f, 0.0f, 0.0f};
   p[Bone::Spine] = {14.0f, 0.0f, 0.0f};
   p[Bone::Chest] = {12.0f, 0.0f, 0.0f};
@@ -52,7 +52,7 @@ Pose Braced(float sway = 0.0f, float left_x = -kGripApart, float right_x = kGrip
 // Hanging from straight arms, legs loose below.
 Pose Free(float swing = 0.0f, float left_x = -kGripApart, float right_x = kGripApart) {
   Pose p;
-  p.hips = {0.0f, 0.1f, -0.03f + 0.03f * swing};
+  p.hips = {0.0f, 0.13f, -0.03f + 0.03f * swing};
   p[Bone::Hips] = {-3.0f * swing, 0.0f, 0.0f};
   p[Bone::Spine] = {3.0f, 0.0f, 0.0f};
   p[Bone::Chest] = {2.0f, 0.0f, 0.0f};

@@ -45,6 +45,8 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"5"}, "unknown flag '5' (see --help)"},
       {{"--autoplay", "--visit", "chest"}, "--visit: 'chest' is not shop, daily or wheel"},
       {{"--visit", "shop"}, "--visit needs --autoplay"},
+      {{"--scene", "Game"}, "--scene: 'Game' is not anim-gallery"},
+      {{"--clip", "Walk"}, "--clip needs --scene anim-gallery"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }
@@ -68,6 +70,12 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_EQ(all.options.data_dir, "saves");
   EXPECT_EQ(all.options.seconds, 3.0f);
   EXPECT_EQ(all.options.visit, "wheel");
+
+  const auto gallery = Parse({"--scene", "anim-gallery", "--clip", "Walk"});
+  ASSERT_TRUE(gallery.ok()) << gallery.error;
+  EXPECT_EQ(gallery.options.scene, "anim-gallery");
+  EXPECT_EQ(gallery.options.clip, "Walk");
+  EXPECT_TRUE(none.options.scene.empty());
 }
 
 TEST(RunnerFlagsTest, HelpNamesTheRunCommandAndDescribesEveryFlag) {

@@ -84,5 +84,100 @@ TEST_F(Posed, WalkAndRunPlantEachFootWhileItsCurveReadsOne) {
   }
 }
 
+// The climbing code and the vault actions play states by these names.
+TEST(FigureClips, EveryStateTheClimbingAndVaultCodeNamesHasItsClip) {
+  for (const char* name :
+       {"Idle", "Walk", "Run", "Fall", "Land", "Jump Down Slow", "Idle To Braced Hang", "Idle To Freehang",
+        "Drop To Bracedhang", "Drop To Freehang", "Braced To FreeHang", "Free Hang To Braced", "Braced Hang Hop Left",
+        "Braced Hang Hop Right", "Braced Hang Hop Up", "Braced Hang Hop Down", "Braced Hang To Crouch", "Freehang Climb",
+        "Predicted Jump", "Vaulting", "Deep Jump", "Running Slide", "Reach", "Reach High", "Stunned"})
+    EXPECT_NE(Clip(name), nullptr) << name;
+  EXPECT_EQ(Clip("Hanging Movement"), nullptr);  // a blend state, not a clip
+}
+
+// Takes the calls the clips' events make.
+struct Calls : platform::Behaviour {
+  int controller = 0, solver = 0;
+  float controllerAt = -1.0f;
+  void EnableController() {
+    ++controller;
+    controllerAt = world().time().time();
+  }
+  void EnableIKSolver() { ++solver; }
+  const platform::MethodTable* Methods() const override {
+    static const platform::MethodTable table{{"EnableController", platform::Bind(&Calls::EnableController)},
+                                             {"EnableIKSolver", platform::Bind(&Calls::EnableIKSolver)}};
+    return &table;
+  }
+};
+
+struct Played : Posed {
+  Calls& calls = root.AddComponent<Calls>();
+  static constexpr float kStep = 1.0f / 60.0f;
+  Played() { animator.applyRootMotion = true; }
+  void Play(const std::string& clip) {
+    animator.Play(clip, 0, 0.0f);
+    world.Step(kStep);
+  }
+};
+
+// Hand over hand along the ledge: the root moves sideways and a hand whose curve reads 1 keeps
+// its grip on the edge.
+TEST_F(Played, AShimmyTravelsAlongTheLedgeWhileTheHoldingHandStaysOnIt) {
+  for (const char* name : {"Braced Hang Shimmy Right", "Braced Hang Shimmy Left", "Free Hang Shimmy Right"}) {
+    root.transform().SetPosition(Vec3(0.0f));
+    Play(name);
+    const float length = Clip(name)->length;
+    const float height = std::string_view(name).starts_with("Free") ? kFreeLedgeHeight : kBracedLedgeHeight;
+    const float way = std::string_view(name).ends_with("Left") ? -1.0f : 1.0f;
+    for (const auto& [bone, curve] : {std::pair{Bone::LeftHand, "LHandCurve"}, {Bone::RightHand, "RHandCurve"}}) {
+      bool holding = false;
+      Vec3 grip{0.0f};
+      int held = 0;
+      for (int frame = 0; frame < static_cast<int>(2.0f * length / kStep); ++frame) {
+        world.Step(kStep);
+        if (animator.GetFloat(curve) < 1.0f) {
+          holding = false;
+          continue;
+        }
+        ++held;
+        const Vec3 hand = At(bone);
+        EXPECT_NEAR(hand.y, height + 0.03f, 0.01f) << name << " " << curve;
+        if (!holding) grip = hand;
+        holding = true;
+        EXPECT_LT(platform::math::Distance(hand, grip), 0.01f) << name << " " << curve << " frame " << frame;
+      }
+      EXPECT_GT(held, 20) << name << " " << curve;
+    }
+    // Four loops played in all (two per hand), 0.3 m each.
+    EXPECT_NEAR(root.transform().position().x, way * 4 * 0.3f, 0.02f) << name;
+  }
+}
+
+// A climb-up carries the figure up onto the ledge and hands the body back at its end; a let-go
+// hands it back as the hands leave.
+TEST_F(Played, ClimbsEndOnTheLedgeAndHandTheBodyBackAtTheirEnd) {
+  struct Case {
+    const char* clip;
+    Vec3 travel;
+    int solver;
+  };
+  for (const Case& c : {Case{"Braced Hang To Crouch", {0.0f, kBracedLedgeHeight, kBracedWallDistance + 0.3f}, 1},
+                        Case{"Freehang Climb", {0.0f, kFreeLedgeHeight, kFreeWallDistance + 0.3f}, 1},
+                        Case{"Let Go", {0.0f, -0.6f, -0.1f}, 0}}) {
+    root.transform().SetPosition(Vec3(0.0f));
+    calls.controller = calls.solver = 0;
+    const float start = world.time().time();
+    Play(c.clip);
+    const float length = Clip(c.clip)->length;
+    for (int frame = 0; frame < static_cast<int>(length / kStep) + 10; ++frame) world.Step(kStep);
+    EXPECT_EQ(calls.controller, 1) << c.clip;
+    EXPECT_EQ(calls.solver, c.solver) << c.clip;
+    const float at = (calls.controllerAt - start) / length;
+    EXPECT_GT(at, c.solver == 1 ? 0.97f : 0.2f) << c.clip;
+    EXPECT_LT(platform::math::Distance(root.transform().position(), c.travel), 1e-3f) << c.clip;
+  }
+}
+
 }  // namespace
 }  // namespace content::figure

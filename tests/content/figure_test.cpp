@@ -179,5 +179,40 @@ TEST_F(Played, ClimbsEndOnTheLedgeAndHandTheBodyBackAtTheirEnd) {
   }
 }
 
+// Foot goals set on the floor in the IK pass land there through the locomotion blend wherever the
+// leg can reach, the legs keeping their lengths and their knees in front.
+TEST_F(Posed, FootGoalsOnTheFloorLandThroughTheLocomotionBlend) {
+  struct FeetDown : platform::Behaviour {
+    platform::Ref<platform::Animator> animator;
+    void OnAnimatorIK(int) override {
+      for (auto goal : {platform::AvatarIKGoal::LeftFoot, platform::AvatarIKGoal::RightFoot}) {
+        Vec3 p = animator->GetIKPosition(goal);
+        p.y = kAnkleHeight;
+        animator->SetIKPosition(goal, p);
+        animator->SetIKPositionWeight(goal, 1.0f);
+      }
+    }
+  };
+  root.AddComponent<FeetDown>().animator = animator;
+  for (float speed : {0.6f, kWalkSpeed, 2.5f, kRunSpeed}) {
+    animator.SetFloat("Velocity", speed);
+    animator.Play(kLocomotionState, 0, 0.0f);
+    for (int frame = 0; frame < 40; ++frame) {
+      world.Step(1.0f / 60.0f);
+      for (const Limb& leg : {Leg(Side::Left), Leg(Side::Right)}) {
+        // A trailing foot far behind the hips cannot reach down: the leg then straightens toward it.
+        const Vec3 goal{At(leg.end).x, kAnkleHeight, At(leg.end).z};
+        if (platform::math::Distance(At(leg.upper), goal) < kUpperLegLength + kLowerLegLength - 1e-3f) {
+          EXPECT_NEAR(At(leg.end).y, kAnkleHeight, 1e-3f) << speed << " " << frame;
+        }
+        EXPECT_NEAR(platform::math::Distance(At(leg.upper), At(leg.lower)), kUpperLegLength, 1e-4f);
+        EXPECT_NEAR(platform::math::Distance(At(leg.lower), At(leg.end)), kLowerLegLength, 1e-4f);
+        const Vec3 mid = (At(leg.upper) + At(leg.end)) * 0.5f;
+        EXPECT_GT(At(leg.lower).z, mid.z - 5e-3f) << speed << " " << frame;  // the knee never bends back
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace content::figure

@@ -558,10 +558,11 @@ void Animator::Accumulate(const State& s, const Playing& p, float weight, float*
 }
 
 inline void Animator::Assign(const State& s, const Playing& p) {
-  const AnimatorController::CompiledMotion& motion = s.motions.front();
   const float t = ClipTime(s, p.time);
-  for (const AnimatorController::CompiledCurve& c : motion.curves)
-    values_[c.slot] = EvaluateCurve({motion.keys + c.firstKey, c.keyCount}, t);
+  for (std::uint32_t i = 0; i < s.curveCount; ++i) {
+    const AnimatorController::CompiledCurve& c = s.curves[i];
+    values_[c.slot] = EvaluateCurve({s.keys + c.firstKey, c.keyCount}, t);
+  }
 }
 
 void Animator::Animate(float game_dt, float real_dt) {
@@ -627,7 +628,7 @@ void Animator::Animate(float game_dt, float real_dt) {
       root = root * (1.0f - w) + base.next.root * w;
     }
   }
-  const bool moves = (applyRootMotion && root != Vec3(0.0f)) || match_.active;
+  const bool moves = (applyRootMotion && root != Vec3(0.0f)) || isMatchingTarget();
   if (events_.empty() && !c.hasIkPass() && !c.writesActive() && !moves) {
     Apply(c);
     return;
@@ -637,7 +638,7 @@ void Animator::Animate(float game_dt, float real_dt) {
   Apply(c);
   if (controller_ != keep) return;
   if (applyRootMotion) MoveByRoot(root);
-  if (match_.active) MatchStep(base.current.state != match_.state);
+  if (isMatchingTarget()) MatchStep(base.current.state != human_->match.state);
   if (c.hasIkPass()) RunIkPass(c);
   FireEvents();
 }
@@ -669,16 +670,16 @@ void Animator::RunIkPass(const AnimatorController& c) {
       // Each layer's pass starts from the animated pose, not from the last pass's result.
       if (!first)
         for (std::size_t b = 0; b < kHumanBoneCount; ++b)
-          if (Transform* t = rig_[b].transform.get())
+          if (Transform* t = human_->rig[b].transform.get())
           {
-            t->SetLocalPosition(animated_local_[b].position);
-            t->SetLocalRotation(animated_local_[b].rotation);
+            t->SetLocalPosition(human_->animatedLocal[b].position);
+            t->SetLocalRotation(human_->animatedLocal[b].rotation);
           }
       ForwardPose();
       if (first)
         for (std::size_t b = 0; b < kHumanBoneCount; ++b)
-          if (const Transform* t = rig_[b].transform.get())
-            animated_local_[b] = {t->localPosition(), t->localRotation()};
+          if (const Transform* t = human_->rig[b].transform.get())
+            human_->animatedLocal[b] = {t->localPosition(), t->localRotation()};
       ResetGoals();
     }
     first = false;

@@ -121,7 +121,7 @@ class Animator final : public Behaviour {
 
   // ---- Humanoid -----------------------------------------------------------------------------
   void SetBoneMap(HumanBoneMap map);
-  const HumanBoneMap& boneMap() const { return bone_map_; }
+  const HumanBoneMap& boneMap() const;
   bool isHuman() const;
   // Null when the rig does not map the bone (or its object is gone).
   Transform* GetBoneTransform(HumanBodyBones bone) const;
@@ -158,12 +158,12 @@ class Animator final : public Behaviour {
   void MatchTarget(Vec3 matchPosition, Quat matchRotation, AvatarTarget target,
                    MatchTargetWeightMask weightMask, float startNormalizedTime,
                    float targetNormalizedTime = 1.0f);
-  bool isMatchingTarget() const { return match_.active; }
+  bool isMatchingTarget() const { return human_ != nullptr && human_->match.active; }
   // Where `target` will be at `targetNormalizedTime` of the current state as the clip poses it
   // (targetPosition, targetRotation).
   void SetTarget(AvatarTarget target, float targetNormalizedTime);
-  Vec3 targetPosition() const { return target_position_; }
-  Quat targetRotation() const { return target_rotation_; }
+  Vec3 targetPosition() const;
+  Quat targetRotation() const;
 
   void OnEnabled() override;
   void OnDisabled() override;
@@ -320,19 +320,27 @@ class Animator final : public Behaviour {
   std::vector<float> floats_;   // the defaults and values when they do not fit inline
   std::vector<float> scratch_;  // an upper layer's pose before it is weighed in
 
-  HumanBoneMap bone_map_;
-  std::array<RigBone, kHumanBoneCount> rig_;
-  std::array<std::uint8_t, kHumanBoneCount> rig_order_{};  // parents before children
-  std::size_t rig_count_ = 0;
-  std::array<BonePose, kHumanBoneCount> pose_;
-  BonePose object_pose_;  // the animator's object in this pass
-  std::array<BonePose, kHumanBoneCount> animated_local_;  // each IK pass starts from these
-  std::array<Goal, kIKGoalCount> goals_;
-  Vec3 body_position_{0.0f};
-  bool body_set_ = false;
-  Match match_;
-  Vec3 target_position_{0.0f};
-  Quat target_rotation_ = math::kIdentity;
+  // The humanoid part, made by SetBoneMap (or the first MatchTarget) so that other animators stay
+  // small.
+  struct Humanoid {
+    HumanBoneMap boneMap;
+    std::array<RigBone, kHumanBoneCount> rig;
+    std::array<std::uint8_t, kHumanBoneCount> rigOrder{};  // parents before children
+    std::size_t rigCount = 0;
+    std::array<BonePose, kHumanBoneCount> pose;
+    BonePose objectPose;  // the animator's object in this pass
+    std::array<BonePose, kHumanBoneCount> animatedLocal;  // each IK pass starts from these
+    std::array<Goal, kIKGoalCount> goals;
+    Vec3 bodyPosition{0.0f};
+    bool bodySet = false;
+    Match match;
+    Vec3 targetPosition{0.0f};
+    Quat targetRotation = math::kIdentity;
+  };
+  Humanoid& Human();
+  Goal* FindGoal(AvatarIKGoal goal);
+  const Goal& GoalOf(AvatarIKGoal goal) const;
+  std::unique_ptr<Humanoid> human_;
 };
 
 // Runs every live animator once per frame, in the order they went live.

@@ -271,6 +271,11 @@ bool AnimatorController::Finish() {
       cs.quietUntil = std::numeric_limits<float>::infinity();
       for (const CompiledTransition& t : cs.transitions)
         cs.quietUntil = std::min(cs.quietUntil, t.hasExitTime ? t.exitTime * cs.length : 0.0f);
+      if (!cs.motions.empty()) {
+        cs.curves = cs.motions.front().curves.data();
+        cs.curveCount = static_cast<std::uint32_t>(cs.motions.front().curves.size());
+        cs.keys = cs.motions.front().keys;
+      }
       if (cs.motions.size() != 1) continue;
       std::vector<std::uint32_t> written;
       for (const CompiledCurve& c : cs.motions.front().curves) written.push_back(c.slot);

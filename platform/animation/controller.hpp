@@ -187,15 +187,19 @@ class AnimatorController final : public Asset {
     int speedParameter;
     bool loop;
     bool hasEvents;
+    bool blend = false;    // its motions blend by parameters
+    bool hasRoot = false;  // a motion has root travel
     bool coversAllSlots;  // one motion whose curves write every slot, so no default shows through
     // Clip seconds before which none of its own transitions can fire: the earliest exit point,
     // or 0 when one fires on its conditions alone.
     float quietUntil;
+    // The first motion's curves and keys, so that a plain state's pass reaches them in one step.
+    const CompiledCurve* curves = nullptr;
+    std::uint32_t curveCount = 0;
+    const Keyframe* keys = nullptr;
     std::vector<CompiledTransition> transitions;
     // The clip as one motion, or a blend state's motions; none without a clip.
     std::vector<CompiledMotion> motions;
-    bool blend = false;
-    bool hasRoot = false;  // a motion has root travel
     int blendParameter = -1;
     int blendParameterY = -1;
   };

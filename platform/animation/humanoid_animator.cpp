@@ -49,171 +49,196 @@ float Fraction(const State& s, float n, float loop_base) {
 
 // ---- The bone map --------------------------------------------------------------------------------
 
+Animator::Humanoid& Animator::Human() {
+  if (human_ == nullptr) human_ = std::make_unique<Humanoid>();
+  return *human_;
+}
+
+const HumanBoneMap& Animator::boneMap() const {
+  static const HumanBoneMap kNone;
+  return human_ != nullptr ? human_->boneMap : kNone;
+}
+
+Vec3 Animator::targetPosition() const { return human_ != nullptr ? human_->targetPosition : Vec3(0.0f); }
+Quat Animator::targetRotation() const { return human_ != nullptr ? human_->targetRotation : math::kIdentity; }
+
 void Animator::SetBoneMap(HumanBoneMap map) {
-  bone_map_ = std::move(map);
+  Human().boneMap = std::move(map);
   BindRig();
   bound_ = false;  // curves on bones find their objects again
 }
 
 void Animator::BindRig() {
-  rig_ = {};
-  rig_count_ = 0;
+  Humanoid& h = *human_;
+  h.rig = {};
+  h.rigCount = 0;
   Transform& self = transform();
   const Quat to_model = math::Inverse(self.rotation());
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
-    const std::string& path = bone_map_.paths[b];
+    const std::string& path = h.boneMap.paths[b];
     if (path.empty()) continue;
     Transform* t = self.Find(path);
     if (t == nullptr) {
       Log::Warning("Animator on " + gameObject().ToString() + ": no bone object at '" + path + "'.");
       continue;
     }
-    rig_[b].transform = t;
-    rig_[b].restModel = to_model * t->rotation();
+    h.rig[b].transform = t;
+    h.rig[b].restModel = to_model * t->rotation();
   }
   std::array<int, kHumanBoneCount> depth{};
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
-    Transform* t = rig_[b].transform.get();
+    Transform* t = h.rig[b].transform.get();
     if (t == nullptr) continue;
-    rig_order_[rig_count_++] = static_cast<std::uint8_t>(b);
+    h.rigOrder[h.rigCount++] = static_cast<std::uint8_t>(b);
     Transform* up = t->parent();
-    rig_[b].direct = true;
+    h.rig[b].direct = true;
     while (up != nullptr && up != &self) {
       ++depth[b];
-      const auto mapped = std::find_if(rig_.begin(), rig_.end(),
+      const auto mapped = std::find_if(h.rig.begin(), h.rig.end(),
                                        [&](const RigBone& r) { return r.transform.get() == up; });
-      if (mapped != rig_.end()) {
-        rig_[b].parent = static_cast<int>(mapped - rig_.begin());
+      if (mapped != h.rig.end()) {
+        h.rig[b].parent = static_cast<int>(mapped - h.rig.begin());
         break;
       }
-      rig_[b].direct = false;
+      h.rig[b].direct = false;
       up = up->parent();
     }
-    const Transform* hips = rig_[Index(B::Hips)].transform.get();
-    rig_[b].underHips = hips != nullptr && t != hips && t->IsChildOf(*hips);
+    const Transform* hips = h.rig[Index(B::Hips)].transform.get();
+    h.rig[b].underHips = hips != nullptr && t != hips && t->IsChildOf(*hips);
   }
   // Parents before children: a parent is nearer the animator's object.
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
     int d = 0;
-    for (const Transform* up = rig_[b].transform.get(); up != nullptr && up != &self; up = up->parent()) ++d;
+    for (const Transform* up = h.rig[b].transform.get(); up != nullptr && up != &self; up = up->parent()) ++d;
     depth[b] = d;
   }
-  std::stable_sort(rig_order_.begin(), rig_order_.begin() + static_cast<std::ptrdiff_t>(rig_count_),
+  std::stable_sort(h.rigOrder.begin(), h.rigOrder.begin() + static_cast<std::ptrdiff_t>(h.rigCount),
                    [&](std::uint8_t a, std::uint8_t b) { return depth[a] < depth[b]; });
 }
 
-bool Animator::isHuman() const { return rig_count_ > 0; }
+bool Animator::isHuman() const { return human_ != nullptr && human_->rigCount > 0; }
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
-  return bone < B::LastBone ? rig_[Index(bone)].transform.get() : nullptr;
+  return human_ != nullptr && bone < B::LastBone ? human_->rig[Index(bone)].transform.get() : nullptr;
 }
 
 // ---- IK goals --------------------------------------------------------------------------------------
+// Without a rig there are no limbs: writes do nothing and reads give the defaults.
+
+Animator::Goal* Animator::FindGoal(AvatarIKGoal goal) {
+  return human_ != nullptr ? &human_->goals[static_cast<std::size_t>(goal)] : nullptr;
+}
+const Animator::Goal& Animator::GoalOf(AvatarIKGoal goal) const {
+  static const Goal kNone;
+  return human_ != nullptr ? human_->goals[static_cast<std::size_t>(goal)] : kNone;
+}
 
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
-  goals_[static_cast<std::size_t>(goal)].positionWeight = math::Clamp01(weight);
+  if (Goal* g = FindGoal(goal)) g->positionWeight = math::Clamp01(weight);
 }
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-  goals_[static_cast<std::size_t>(goal)].rotationWeight = math::Clamp01(weight);
+  if (Goal* g = FindGoal(goal)) g->rotationWeight = math::Clamp01(weight);
 }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
-  return goals_[static_cast<std::size_t>(goal)].positionWeight;
-}
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
-  return goals_[static_cast<std::size_t>(goal)].rotationWeight;
-}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return GoalOf(goal).positionWeight; }
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return GoalOf(goal).rotationWeight; }
 void Animator::SetIKPosition(AvatarIKGoal goal, Vec3 position) {
-  goals_[static_cast<std::size_t>(goal)].position = position;
+  if (Goal* g = FindGoal(goal)) g->position = position;
 }
-Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<std::size_t>(goal)].position; }
+Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return GoalOf(goal).position; }
 void Animator::SetIKRotation(AvatarIKGoal goal, Quat rotation) {
-  goals_[static_cast<std::size_t>(goal)].rotation = glm::normalize(rotation);
+  if (Goal* g = FindGoal(goal)) g->rotation = glm::normalize(rotation);
 }
-Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return goals_[static_cast<std::size_t>(goal)].rotation; }
+Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return GoalOf(goal).rotation; }
 
-Vec3 Animator::bodyPosition() const { return body_position_; }
+Vec3 Animator::bodyPosition() const { return human_ != nullptr ? human_->bodyPosition : Vec3(0.0f); }
 void Animator::SetBodyPosition(Vec3 position) {
-  body_position_ = position;
-  body_set_ = true;
+  if (human_ == nullptr) return;
+  human_->bodyPosition = position;
+  human_->bodySet = true;
 }
 
 // ---- The IK pass ---------------------------------------------------------------------------------
 
 void Animator::ForwardPose() {
+  Humanoid& h = *human_;
   const Transform& self = transform();
-  object_pose_ = {self.position(), self.rotation()};
-  for (std::size_t i = 0; i < rig_count_; ++i) {
-    const std::size_t b = rig_order_[i];
-    const Transform& t = *rig_[b].transform.get();
-    BonePose up = object_pose_;
-    if (!rig_[b].direct)
+  h.objectPose = {self.position(), self.rotation()};
+  for (std::size_t i = 0; i < h.rigCount; ++i) {
+    const std::size_t b = h.rigOrder[i];
+    const Transform& t = *h.rig[b].transform.get();
+    BonePose up = h.objectPose;
+    if (!h.rig[b].direct)
       up = {t.parent()->position(), t.parent()->rotation()};
-    else if (rig_[b].parent >= 0)
-      up = pose_[static_cast<std::size_t>(rig_[b].parent)];
-    pose_[b] = {up.position + math::Rotate(up.rotation, t.localPosition()), up.rotation * t.localRotation()};
+    else if (h.rig[b].parent >= 0)
+      up = h.pose[static_cast<std::size_t>(h.rig[b].parent)];
+    h.pose[b] = {up.position + math::Rotate(up.rotation, t.localPosition()), up.rotation * t.localRotation()};
   }
 }
 
 void Animator::ResetGoals() {
+  Humanoid& h = *human_;
   for (std::size_t g = 0; g < kIKGoalCount; ++g) {
     const std::size_t end = Index(kLimbs[g][2]);
-    Goal& goal = goals_[g];
+    Goal& goal = h.goals[g];
     goal.positionWeight = goal.rotationWeight = 0.0f;
-    if (rig_[end].transform.get() == nullptr) continue;
-    goal.position = pose_[end].position;
-    goal.rotation = glm::normalize(pose_[end].rotation * math::Inverse(rig_[end].restModel));
+    if (h.rig[end].transform.get() == nullptr) continue;
+    goal.position = h.pose[end].position;
+    goal.rotation = glm::normalize(h.pose[end].rotation * math::Inverse(h.rig[end].restModel));
   }
   const std::size_t hips = Index(B::Hips);
-  body_position_ = rig_[hips].transform.get() != nullptr ? pose_[hips].position : object_pose_.position;
-  body_set_ = false;
+  h.bodyPosition = h.rig[hips].transform.get() != nullptr ? h.pose[hips].position : h.objectPose.position;
+  h.bodySet = false;
 }
 
 Quat Animator::ParentRotation(std::size_t b) const {
-  if (!rig_[b].direct) return rig_[b].transform.get()->parent()->rotation();
-  return rig_[b].parent >= 0 ? pose_[static_cast<std::size_t>(rig_[b].parent)].rotation : object_pose_.rotation;
+  const Humanoid& h = *human_;
+  if (!h.rig[b].direct) return h.rig[b].transform.get()->parent()->rotation();
+  return h.rig[b].parent >= 0 ? h.pose[static_cast<std::size_t>(h.rig[b].parent)].rotation : h.objectPose.rotation;
 }
 
 void Animator::SetBoneRotation(std::size_t b, Quat world) {
-  pose_[b].rotation = world;
-  Transform& t = *rig_[b].transform.get();
-  if (rig_[b].direct)
+  Humanoid& h = *human_;
+  h.pose[b].rotation = world;
+  Transform& t = *h.rig[b].transform.get();
+  if (h.rig[b].direct)
     t.SetLocalRotation(glm::normalize(math::Inverse(ParentRotation(b)) * world));
   else
     t.SetRotation(world);
 }
 
 void Animator::ApplyBodyAndSolve() {
+  Humanoid& h = *human_;
   const std::size_t hips = Index(B::Hips);
-  if (body_set_ && rig_[hips].transform.get() != nullptr) {
-    const Vec3 shift = body_position_ - pose_[hips].position;
-    Transform& t = *rig_[hips].transform.get();
+  if (h.bodySet && h.rig[hips].transform.get() != nullptr) {
+    const Vec3 shift = h.bodyPosition - h.pose[hips].position;
+    Transform& t = *h.rig[hips].transform.get();
     t.SetLocalPosition(t.localPosition() + math::Rotate(math::Inverse(ParentRotation(hips)), shift));
-    pose_[hips].position += shift;
+    h.pose[hips].position += shift;
     for (std::size_t b = 0; b < kHumanBoneCount; ++b)
-      if (rig_[b].underHips) pose_[b].position += shift;
+      if (h.rig[b].underHips) h.pose[b].position += shift;
   }
   for (std::size_t g = 0; g < kIKGoalCount; ++g) {
-    const Goal& goal = goals_[g];
+    const Goal& goal = h.goals[g];
     if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) continue;
     const std::size_t u = Index(kLimbs[g][0]), l = Index(kLimbs[g][1]), e = Index(kLimbs[g][2]);
-    if (rig_[u].transform.get() == nullptr || rig_[l].transform.get() == nullptr ||
-        rig_[e].transform.get() == nullptr)
+    if (h.rig[u].transform.get() == nullptr || h.rig[l].transform.get() == nullptr ||
+        h.rig[e].transform.get() == nullptr)
       continue;
-    TwoBoneChain chain{pose_[u].position, pose_[l].position, pose_[e].position,
-                       pose_[u].rotation, pose_[l].rotation, pose_[e].rotation};
+    TwoBoneChain chain{h.pose[u].position, h.pose[l].position, h.pose[e].position,
+                       h.pose[u].rotation, h.pose[l].rotation, h.pose[e].rotation};
     if (goal.positionWeight > 0.0f) {
       // Knees bend forward, elbows back, when the animated limb is straight.
-      const Vec3 forward = math::Rotate(object_pose_.rotation, math::kForward);
+      const Vec3 forward = math::Rotate(h.objectPose.rotation, math::kForward);
       SolveTwoBone(chain, glm::mix(chain.end, goal.position, goal.positionWeight), g < 2 ? forward : -forward);
     }
     Quat end_rotation = chain.endRotation;
     if (goal.rotationWeight > 0.0f)
-      end_rotation = math::Slerp(end_rotation, goal.rotation * rig_[e].restModel, goal.rotationWeight);
+      end_rotation = math::Slerp(end_rotation, goal.rotation * h.rig[e].restModel, goal.rotationWeight);
     SetBoneRotation(u, chain.upperRotation);
     SetBoneRotation(l, chain.lowerRotation);
     SetBoneRotation(e, end_rotation);
-    pose_[l].position = chain.lower;
-    pose_[e].position = chain.end;
+    h.pose[l].position = chain.lower;
+    h.pose[e].position = chain.end;
   }
 }
 
@@ -280,14 +305,14 @@ Animator::BonePose Animator::PredictTarget(AvatarTarget target, const State& s, 
 
 void Animator::MatchTarget(Vec3 matchPosition, Quat matchRotation, AvatarTarget target,
                            MatchTargetWeightMask weightMask, float startNormalizedTime, float targetNormalizedTime) {
-  if (match_.active || controller_ == nullptr || base_layer_.current.state < 0) return;
+  if (isMatchingTarget() || controller_ == nullptr || base_layer_.current.state < 0) return;
   const Playing& p = base_layer_.current;
   const State& s = *p.compiled;
   const float n = p.time * s.invLength;
   const float loop_base = s.loop ? std::floor(n) : 0.0f;
   const float now = Fraction(s, n, loop_base);
   if (now > targetNormalizedTime) return;
-  match_ = Match{true,      target,         matchPosition,        glm::normalize(matchRotation),
+  Human().match = Match{true,      target,         matchPosition,        glm::normalize(matchRotation),
                  weightMask, startNormalizedTime, targetNormalizedTime, p.state,
                  loop_base, now,            p.weights};
 }
@@ -299,40 +324,41 @@ void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
   const float n = p.time * s.invLength;
   const float loop_base = s.loop ? std::floor(n) : 0.0f;
   const BonePose at = PredictTarget(target, s, p.weights.data(), n, loop_base + targetNormalizedTime);
-  target_position_ = at.position;
-  target_rotation_ = at.rotation;
+  Human().targetPosition = at.position;
+  human_->targetRotation = at.rotation;
 }
 
 void Animator::MatchStep(bool left_state) {
-  const State& s = controller_->compiledLayers()[0].states[static_cast<std::size_t>(match_.state)];
+  Humanoid& h = *human_;
+  const State& s = controller_->compiledLayers()[0].states[static_cast<std::size_t>(h.match.state)];
   float share = 1.0f;
-  float now = match_.last;
+  float now = h.match.last;
   if (!left_state) {
     const Playing& p = base_layer_.current;
-    now = Fraction(s, p.time * s.invLength, match_.loopBase);
-    match_.weights = p.weights;
-    if (now < match_.start) {
-      match_.last = now;
+    now = Fraction(s, p.time * s.invLength, h.match.loopBase);
+    h.match.weights = p.weights;
+    if (now < h.match.start) {
+      h.match.last = now;
       return;
     }
-    const float from = std::max(match_.last, match_.start);
-    if (now < match_.end && match_.end > from) share = (now - from) / (match_.end - from);
-    match_.last = now;
+    const float from = std::max(h.match.last, h.match.start);
+    if (now < h.match.end && h.match.end > from) share = (now - from) / (h.match.end - from);
+    h.match.last = now;
   }
   // Where the part will be at the end time, as the clip poses it there.
-  BonePose at = PredictTarget(match_.target, s, match_.weights.data(), match_.loopBase + now,
-                              match_.loopBase + match_.end);
+  BonePose at = PredictTarget(h.match.target, s, h.match.weights.data(), h.match.loopBase + now,
+                              h.match.loopBase + h.match.end);
   Transform& self = transform();
   const Vec3 origin = self.position();
-  if (match_.mask.rotationWeight > 0.0f) {
-    const Quat error = match_.rotation * math::Inverse(at.rotation);
-    const Quat turn = math::Slerp(math::kIdentity, error, share * math::Clamp01(match_.mask.rotationWeight));
+  if (h.match.mask.rotationWeight > 0.0f) {
+    const Quat error = h.match.rotation * math::Inverse(at.rotation);
+    const Quat turn = math::Slerp(math::kIdentity, error, share * math::Clamp01(h.match.mask.rotationWeight));
     self.SetRotation(glm::normalize(turn * self.rotation()));
     at.position = origin + math::Rotate(turn, at.position - origin);
   }
-  const Vec3 error = (match_.position - at.position) * match_.mask.positionXYZWeight;
+  const Vec3 error = (h.match.position - at.position) * h.match.mask.positionXYZWeight;
   self.SetPosition(origin + error * share);
-  if (share >= 1.0f) match_.active = false;
+  if (share >= 1.0f) h.match.active = false;
 }
 
 }  // namespace platform

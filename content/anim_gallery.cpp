@@ -159,7 +159,7 @@ void Build(platform::World& world) {
   cam.AddComponent<platform::Camera>().fieldOfView = 42.0f;
 
   platform::SceneObject& canvas = platform::CreateCanvas(world, "GalleryCanvas", 0);
-  platform::SceneObject& name = Label(canvas.transform(), "ClipName", "", 34, {0.0f, 0.0f}, {900.0f, 60.0f});
+  platform::SceneObject& name = Label(canvas.transform(), "ClipName", "", 44, {0.0f, 0.0f}, {900.0f, 60.0f});
   Pin(name, {0.5f, 1.0f}, {0.0f, -60.0f});
   platform::Text& text = *name.GetComponent<platform::Text>();
   text.color = {0.12f, 0.16f, 0.24f, 1.0f};

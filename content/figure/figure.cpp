@@ -14,13 +14,14 @@ namespace math = platform::math;
 namespace {
 
 struct Paints {
-  std::shared_ptr<platform::Material> skin, shirt, pants, shoes, cap, eyes;
+  std::shared_ptr<platform::Material> skin, shirt, pants, shoes, cap, eyes, hair, soles;
 };
 
 Paints MakePaints(const Look& look) {
   auto paint = [&](const char* part, platform::Color c) { return Paint(look.name + "/" + part, c); };
   return {paint("Skin", look.skin),   paint("Shirt", look.shirt), paint("Pants", look.pants),
-          paint("Shoes", look.shoes), paint("Cap", look.cap),     paint("Eyes", look.eyes)};
+          paint("Shoes", look.shoes), paint("Cap", look.cap),     paint("Eyes", look.eyes),
+          paint("Hair", look.hair),   paint("Soles", look.soles)};
 }
 
 platform::SceneObject& Part(platform::Transform& bone, PrimitiveType type, const std::shared_ptr<platform::Material>& m,
@@ -45,6 +46,8 @@ void Dress(const std::array<platform::Transform*, kBoneCount>& bones, const Pain
   Part(head, S::Sphere, p.cap, "Cap", {0.0f, 0.16f, -0.005f}, {0.325f, 0.22f, 0.32f});
   Part(head, S::Sphere, p.cap, "Brim", {0.0f, 0.195f, 0.13f}, {0.24f, 0.035f, 0.2f}, {-8.0f, 0.0f, 0.0f});
   for (float x : {-0.056f, 0.056f}) Part(head, S::Sphere, p.eyes, "Eye", {x, 0.115f, 0.148f}, {0.045f, 0.055f, 0.03f});
+  Part(head, S::Sphere, p.hair, "Hair", {0.0f, 0.09f, -0.045f}, {0.3f, 0.24f, 0.25f});
+  for (float x : {-0.152f, 0.152f}) Part(head, S::Sphere, p.skin, "Ear", {x, 0.095f, 0.0f}, {0.05f, 0.075f, 0.045f});
   Part(head, S::Sphere, p.skin, "Nose", {0.0f, 0.075f, 0.162f}, {0.05f, 0.045f, 0.05f});
   Part(head, S::Sphere, p.eyes, "Mouth", {0.0f, 0.03f, 0.145f}, {0.07f, 0.016f, 0.03f});
   for (Side side : {Side::Left, Side::Right}) {
@@ -58,12 +61,12 @@ void Dress(const std::array<platform::Transform*, kBoneCount>& bones, const Pain
     Part(hand, S::Sphere, p.skin, "Palm", {0.0f, -0.06f, 0.0f}, {0.085f, 0.12f, 0.1f});
     Part(hand, S::Sphere, p.skin, "Thumb", {-out * 0.005f, -0.04f, 0.05f}, {0.04f, 0.07f, 0.04f}, {-25.0f, 0.0f, 0.0f});
     const Limb leg = Leg(side);
-    Part(*bones[Index(leg.upper)], S::Capsule, p.pants, "Thigh", {0.0f, -0.2f, 0.0f}, {0.16f, 0.23f, 0.16f});
-    Part(*bones[Index(leg.lower)], S::Sphere, p.pants, "Knee", Vec3(0.0f), {0.14f, 0.14f, 0.14f});
-    Part(*bones[Index(leg.lower)], S::Capsule, p.pants, "Shin", {0.0f, -0.19f, 0.0f}, {0.125f, 0.22f, 0.125f});
+    Part(*bones[Index(leg.upper)], S::Capsule, p.pants, "Thigh", {0.0f, -0.2f, 0.0f}, {0.17f, 0.23f, 0.17f});
+    Part(*bones[Index(leg.lower)], S::Sphere, p.pants, "Knee", Vec3(0.0f), {0.145f, 0.145f, 0.145f});
+    Part(*bones[Index(leg.lower)], S::Capsule, p.pants, "Shin", {0.0f, -0.19f, 0.0f}, {0.135f, 0.22f, 0.135f});
     auto& foot = *bones[Index(leg.end)];
     Part(foot, S::Sphere, p.shoes, "Shoe", {0.0f, -0.025f, 0.055f}, {0.13f, 0.11f, 0.28f});
-    Part(foot, S::Cube, p.cap, "Sole", {0.0f, -0.068f, 0.055f}, {0.115f, 0.024f, 0.24f});
+    Part(foot, S::Cube, p.soles, "Sole", {0.0f, -0.07f, 0.055f}, {0.11f, 0.02f, 0.23f});
   }
 }
 

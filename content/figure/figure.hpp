@@ -20,6 +20,8 @@ struct Look {
   platform::Color shoes{0.96f, 0.96f, 0.94f, 1.0f};
   platform::Color cap{0.9f, 0.2f, 0.26f, 1.0f};
   platform::Color eyes{0.1f, 0.1f, 0.16f, 1.0f};
+  platform::Color hair{0.42f, 0.25f, 0.14f, 1.0f};
+  platform::Color soles{0.3f, 0.3f, 0.34f, 1.0f};
   std::string name = "Figure";  // materials are shared per look name
 };
 

@@ -54,6 +54,7 @@ float BlendedLength(const State& s, const float* weights) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  if (human_ != nullptr) human_->match = Match{};  // it named a state of the old controller
   params_.clear();
   upper_layers_.clear();
   layer_count_ = 0;
@@ -348,11 +349,25 @@ inline float Animator::StateSpeed(const State& s) const {
 
 inline void Animator::Step(Playing& p, float dt) {
   const State& s = *p.compiled;
+  if (s.blend || s.hasRoot) {
+    StepMotions(p, dt);
+    return;
+  }
+  p.previous = p.time;
+  p.inclusive = p.fresh;
+  if (!p.fresh) p.time += dt * StateSpeed(s);
+  p.fresh = false;
+  if (s.hasEvents) CollectEvents(s, p);
+}
+
+// Step for blend states, which run at the pace of their blended length, and states with root
+// travel.
+void Animator::StepMotions(Playing& p, float dt) {
+  const State& s = *p.compiled;
   if (s.blend) Weigh(s, p);
   p.previous = p.time;
   p.inclusive = p.fresh;
-  // A blend state runs at the pace of its blended length.
-  if (!p.fresh) p.time += dt * StateSpeed(s) * (s.blend ? s.length / BlendedLength(s, p.weights.data()) : 1.0f);
+  if (!p.fresh) p.time += dt * StateSpeed(s) * (s.length / BlendedLength(s, p.weights.data()));
   p.fresh = false;
   if (s.hasRoot)
     p.root = RootTravel(s, p.weights.data(), p.time * s.invLength) -
@@ -618,18 +633,8 @@ void Animator::Animate(float game_dt, float real_dt) {
     if (li > 0)
       for (const std::uint32_t s : layer.slots) values_[s] += (scratch_[s] - values_[s]) * run.weight;
   }
-  // The base layer's root travel, blended as its pose is.
-  const LayerRun& base = base_layer_;
-  Vec3 root(0.0f);
-  if (base.current.state >= 0) {
-    root = base.current.root;
-    if (base.next.state >= 0) {
-      const float w = base.fadeDuration > 0.0f ? math::Clamp01(base.fadeElapsed / base.fadeDuration) : 1.0f;
-      root = root * (1.0f - w) + base.next.root * w;
-    }
-  }
-  const bool moves = (applyRootMotion && root != Vec3(0.0f)) || isMatchingTarget();
-  if (events_.empty() && !c.hasIkPass() && !c.writesActive() && !moves) {
+  const bool roots = applyRootMotion && c.hasRootMotion();
+  if (events_.empty() && !c.hasIkPass() && !c.writesActive() && !roots && human_ == nullptr) {
     Apply(c);
     return;
   }
@@ -637,10 +642,18 @@ void Animator::Animate(float game_dt, float real_dt) {
   const std::shared_ptr<const AnimatorController> keep = controller_;
   Apply(c);
   if (controller_ != keep) return;
-  if (applyRootMotion) MoveByRoot(root);
-  if (isMatchingTarget()) MatchStep(base.current.state != human_->match.state);
+  if (roots) MoveByRoot(BaseRootTravel());
+  if (isMatchingTarget()) MatchStep(base_layer_.current.state != human_->match.state);
   if (c.hasIkPass()) RunIkPass(c);
   FireEvents();
+}
+
+Vec3 Animator::BaseRootTravel() const {
+  const LayerRun& base = base_layer_;
+  if (base.current.state < 0) return Vec3(0.0f);
+  if (base.next.state < 0) return base.current.root;
+  const float w = base.fadeDuration > 0.0f ? math::Clamp01(base.fadeElapsed / base.fadeDuration) : 1.0f;
+  return base.current.root * (1.0f - w) + base.next.root * w;
 }
 
 inline void Animator::Apply(const AnimatorController& c) {

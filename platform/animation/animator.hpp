@@ -256,6 +256,9 @@ class Animator final : public Behaviour {
   void Animate(float game_dt, float real_dt);
   // Advances one playing state and collects the events it passed.
   void Step(Playing& p, float dt);
+  void StepMotions(Playing& p, float dt);
+  // The base layer's root travel this pass, blended as its pose is.
+  Vec3 BaseRootTravel() const;
   void Weigh(const AnimatorController::CompiledState& s, Playing& p) const;
   // The state's root travel from its start to normalized time n, by the given motion weights.
   static Vec3 RootTravel(const AnimatorController::CompiledState& s, const float* weights, float n);
@@ -303,6 +306,8 @@ class Animator final : public Behaviour {
   static constexpr std::size_t kInlineSlots = 4;
   static constexpr std::size_t kInlineTargets = 2;
   std::shared_ptr<const AnimatorController> controller_;
+  struct Humanoid;
+  std::unique_ptr<Humanoid> human_;  // see below
   LayerRun base_layer_;
   float* defaults_ = nullptr;  // slotCount() each
   float* values_ = nullptr;
@@ -340,7 +345,6 @@ class Animator final : public Behaviour {
   Humanoid& Human();
   Goal* FindGoal(AvatarIKGoal goal);
   const Goal& GoalOf(AvatarIKGoal goal) const;
-  std::unique_ptr<Humanoid> human_;
 };
 
 // Runs every live animator once per frame, in the order they went live.

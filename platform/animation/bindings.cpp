@@ -31,8 +31,10 @@ constexpr std::array<PropertyPlacement, 26> kPlacements{{
 }};
 static_assert(kPlacements.size() == static_cast<std::size_t>(Property::RootZ) + 1);
 
+}  // namespace
+
 // Indexed by AnimatedKind.
-const std::array<PropertyBinding, 11> kBindings{{
+const std::array<PropertyBinding, kAnimatedKindCount> kPropertyBindings{{
     {3,
      [](Transform& at, const FloatProperty*, float* d) -> Object* {
        Put(d, at.localPosition());
@@ -114,9 +116,6 @@ const std::array<PropertyBinding, 11> kBindings{{
      }},
     {3, nullptr, nullptr},  // Root: read by root motion
 }};
-static_assert(kBindings.size() == static_cast<std::size_t>(AnimatedKind::Root) + 1);
-
-}  // namespace
 
 Quat NormalizedQuat(const float* v) {
   const Quat q(v[3], v[0], v[1], v[2]);
@@ -125,7 +124,5 @@ Quat NormalizedQuat(const float* v) {
 }
 
 PropertyPlacement PlaceProperty(Property p) { return kPlacements[static_cast<std::size_t>(p)]; }
-
-const PropertyBinding& BindingOf(AnimatedKind kind) { return kBindings[static_cast<std::size_t>(kind)]; }
 
 }  // namespace platform

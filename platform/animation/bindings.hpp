@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/animation/clip.hpp"
@@ -29,7 +31,9 @@ struct PropertyBinding {
   Object* (*bind)(Transform& at, const FloatProperty* property, float* values);
   void (*write)(Object& target, const FloatProperty* property, const float* values);
 };
-const PropertyBinding& BindingOf(AnimatedKind kind);
+inline constexpr std::size_t kAnimatedKindCount = static_cast<std::size_t>(AnimatedKind::Root) + 1;
+extern const std::array<PropertyBinding, kAnimatedKindCount> kPropertyBindings;
+inline const PropertyBinding& BindingOf(AnimatedKind kind) { return kPropertyBindings[static_cast<std::size_t>(kind)]; }
 
 // Four blended quaternion floats (x, y, z, w) as a unit rotation; identity when they cancel.
 Quat NormalizedQuat(const float* v);

@@ -174,6 +174,7 @@ bool AnimatorController::Finish() {
   compiled_.clear();
   parameter_hashes_.clear();
   has_ik_pass_ = false;
+  has_root_motion_ = false;
   writes_active_ = false;
   for (const AnimatorParameter& p : parameters) parameter_hashes_.push_back(AnimatorHash(p.name));
 
@@ -221,6 +222,7 @@ bool AnimatorController::Finish() {
       });
       cs.hasRoot = std::any_of(cs.motions.begin(), cs.motions.end(),
                                [](const CompiledMotion& m) { return m.root.any(); });
+      has_root_motion_ = has_root_motion_ || cs.hasRoot;
       cs.coversAllSlots = false;
       if (!s.speedParameter.empty()) {
         cs.speedParameter = FindParameter(AnimatorHash(s.speedParameter));

@@ -217,6 +217,7 @@ class AnimatorController final : public Asset {
   const std::vector<CompiledLayer>& compiledLayers() const { return compiled_; }
   const std::vector<int>& parameterHashes() const { return parameter_hashes_; }
   bool hasIkPass() const { return has_ik_pass_; }
+  bool hasRootMotion() const { return has_root_motion_; }
   // Writing the pose can run game code (an animated active flag runs run points).
   bool writesActive() const { return writes_active_; }
   // -1 when absent.
@@ -239,6 +240,7 @@ class AnimatorController final : public Asset {
   std::vector<CompiledLayer> compiled_;
   std::vector<int> parameter_hashes_;
   bool has_ik_pass_ = false;
+  bool has_root_motion_ = false;
   bool writes_active_ = false;
 };
 

@@ -146,7 +146,8 @@ void Animator::SetIKPosition(AvatarIKGoal goal, Vec3 position) {
 }
 Vec3 Animator::GetIKPosition(AvatarIKGoal goal) const { return GoalOf(goal).position; }
 void Animator::SetIKRotation(AvatarIKGoal goal, Quat rotation) {
-  if (Goal* g = FindGoal(goal)) g->rotation = glm::normalize(rotation);
+  const float n = glm::dot(rotation, rotation);
+  if (Goal* g = FindGoal(goal); g != nullptr && n > 1e-12f) g->rotation = rotation * (1.0f / std::sqrt(n));
 }
 Quat Animator::GetIKRotation(AvatarIKGoal goal) const { return GoalOf(goal).rotation; }
 

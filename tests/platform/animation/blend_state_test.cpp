@@ -71,6 +71,25 @@ TEST_F(BlendStates, ABlendStateLastsTheWeightedMeanOfItsMotions) {
   EXPECT_NEAR(X(), 0.5f, 1e-5f);  // both motions halfway
 }
 
+TEST_F(BlendStates, EventsFireFromTheHeaviestMotion) {
+  auto calling = [](float at, std::string word) {
+    return AnimationClip::Make("say", [&](AnimationClip& c) {
+      c.length = 1.0f;
+      c.AddEvent(at, "Say", MethodArg(word));
+    });
+  };
+  Use([&](AnimatorController& ac) {
+    ac.AddFloat("Speed", 0.8f);
+    ac.AddLayer("Base").states.push_back(
+        {.name = "Move",
+         .blend = {.parameter = "Speed",
+                   .motions = {{.clip = calling(0.25f, "light"), .threshold = 0.0f},
+                               {.clip = calling(0.5f, "heavy"), .threshold = 1.0f}}}});
+  });
+  Steps(9);
+  EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Say heavy"}));
+}
+
 std::shared_ptr<AnimatorController> Hanging(bool bare_transition) {
   return AnimatorController::Make("hang", [&](AnimatorController& ac) {
     AnimatorLayer& base = ac.AddLayer("Base");

@@ -122,26 +122,56 @@ TEST_F(IkPass, AGoalReadsAnimatedUntilSetAndTheRaisedBodyLiftsHipsAndHandsWhileT
   NearVec(Bone(B::RightFoot), right_foot);
 }
 
-// The IK pass comes after this frame's pose and root motion; the events after it.
-TEST_F(IkPass, SeesThisFramesPoseAndRootMotion) {
+// Where the IK pass sits in the frame, as docs/ARCHITECTURE.md draws it: after OnFrame and this
+// frame's pose and root motion, layer by layer, then the animation events, then OnLateFrame.
+class FrameJournal : public Behaviour {
+ public:
+  Animator* animator = nullptr;
+  std::vector<std::string> entries;
+  std::vector<Vec3> object_seen, hips_seen;
+  void OnFrame() override { entries.push_back("OnFrame"); }
+  void OnLateFrame() override { entries.push_back("OnLateFrame"); }
+  void OnAnimatorIK(int layer) override {
+    entries.push_back("OnAnimatorIK " + std::to_string(layer));
+    object_seen.push_back(transform().position());
+    hips_seen.push_back(animator->GetBoneTransform(B::Hips)->position());
+  }
+  void Step() { entries.push_back("event"); }
+  const MethodTable* Methods() const override {
+    static const MethodTable table{{"Step", Bind(&FrameJournal::Step)}};
+    return &table;
+  }
+};
+
+TEST_F(IkPass, ComesAfterThePoseAndRootMotionOfTheFrameAndBeforeItsEventsAndLateFrame) {
   Rig();
   animator.applyRootMotion = true;
-  PlayClip(AnimationClip::Make("walk", [](AnimationClip& c) {
-             c.loop = true;
-             c.AddRootCurve({{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 1.0f}}});
-             c.AddBonePosition(B::Hips, {{0.0f, {0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}});
-           }),
-           true);
-  IkScript& script = rig.AddComponent<IkScript>();
-  std::vector<Vec3> object_seen, hips_seen;
-  script.pass = [&](int) {
-    object_seen.push_back(rig.transform().position());
-    hips_seen.push_back(Bone(B::Hips));
-  };
-  Steps(3);
-  ASSERT_EQ(object_seen.size(), 3u);
-  NearVec(object_seen[2], {0.0f, 0.0f, 0.25f}, 1e-6f);
-  NearVec(hips_seen[2], {0.0f, 0.75f, 0.25f}, 1e-6f);
+  auto walk = AnimationClip::Make("walk", [](AnimationClip& c) {
+    c.loop = true;
+    c.AddRootCurve({{0.0f, {0.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 1.0f}}});
+    c.AddBonePosition(B::Hips, {{0.0f, {0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}});
+    c.AddEvent(0.25f, "Step");
+  });
+  Use([&](AnimatorController& ac) {
+    AnimatorLayer& base = ac.AddLayer("Base");
+    base.ikPass = true;
+    base.states.push_back({.name = "Walk", .clip = walk});
+    ac.AddLayer("Face").states.push_back({.name = "Blink"});
+    AnimatorLayer& arms = ac.AddLayer("Arms");
+    arms.ikPass = true;
+    arms.states.push_back({.name = "Swing"});
+  });
+  FrameJournal& journal = rig.AddComponent<FrameJournal>();
+  journal.animator = &animator;
+  world.Step(0.125f);
+  world.Step(0.125f);
+  journal.entries.clear();
+  world.Step(0.125f);  // reaches 0.25 s
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{"OnFrame", "OnAnimatorIK 0",
+                                                       "OnAnimatorIK 2", "event", "OnLateFrame"}));
+  ASSERT_EQ(journal.object_seen.size(), 6u);
+  NearVec(journal.object_seen.back(), {0.0f, 0.0f, 0.25f}, 1e-6f);
+  NearVec(journal.hips_seen.back(), {0.0f, 0.75f, 0.25f}, 1e-6f);
 }
 
 }  // namespace

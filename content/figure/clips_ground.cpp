@@ -64,8 +64,7 @@ FootAt Foot(const Gait& g, float phase, float x) {
 
 KeyClip Locomotion(const Gait& g) {
   KeyClip clip(g.name, g.period, true);
-  for (int k = 0; k <= g.keys; ++k) {
-    const float t = static_cast<float>(k) / static_cast<float>(g.keys);
+  clip.Sample(g.keys, [&](float t) {
     const float left = t, right = std::fmod(t + 0.5f, 1.0f);
     Pose p;
     const float twist = g.twist * std::cos(kTau * t);  // the left hip forward as the left foot lands
@@ -86,8 +85,8 @@ KeyClip Locomotion(const Gait& g) {
     const FootAt l = Foot(g, left, -0.1f), r = Foot(g, right, 0.1f);
     PlaceFoot(p, Side::Left, l.ankle, l.pitch, -4.0f);
     PlaceFoot(p, Side::Right, r.ankle, r.pitch, 4.0f);
-    clip.Key(t, p);
-  }
+    return p;
+  });
   // Each foot's curve reads 1 while it lies flat, 0 through its swing.
   clip.Curve("LeftFootCurve", {{0.0f, 1.0f}, {g.stance, 0.0f}, {1.0f, 0.0f}}, true);
   if (g.stance <= 0.5f) {
@@ -100,8 +99,7 @@ KeyClip Locomotion(const Gait& g) {
 
 KeyClip Idle() {
   KeyClip clip("Idle", 3.2f, true);
-  for (int k = 0; k <= 4; ++k) {
-    const float t = static_cast<float>(k) / 4.0f;
+  clip.Sample(4, [](float t) {
     const float breath = std::sin(kTau * t);
     Pose p = StandingPose();
     p.hips += Vec3(0.008f * std::sin(kTau * t), -0.004f * (1.0f - breath), 0.0f);
@@ -110,8 +108,8 @@ KeyClip Idle() {
     p[Bone::LeftUpperArm] += Vec3(0.0f, 0.0f, -1.5f * breath);
     p[Bone::RightUpperArm] += Vec3(0.0f, 0.0f, 1.5f * breath);
     PlantFeet(p);
-    clip.Key(t, p);
-  }
+    return p;
+  });
   clip.Curve("LeftFootCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   clip.Curve("RightFootCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   return clip;

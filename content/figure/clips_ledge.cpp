@@ -71,10 +71,7 @@ Pose Hang(const Ledge& l, float sway = 0.0f) { return &l == &kBraced ? Braced(sw
 
 KeyClip HangIdle(const char* name, const Ledge& l) {
   KeyClip clip(name, 2.4f, true);
-  for (int k = 0; k <= 4; ++k) {
-    const float t = static_cast<float>(k) / 4.0f;
-    clip.Key(t, Hang(l, (&l == &kBraced ? 0.015f : 1.0f) * std::sin(kTau * t)));
-  }
+  clip.Sample(4, [&](float t) { return Hang(l, (&l == &kBraced ? 0.015f : 1.0f) * std::sin(kTau * t)); });
   clip.Curve("LHandCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   clip.Curve("RHandCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   return clip;
@@ -86,8 +83,7 @@ KeyClip ShimmyRight(const char* name, const Ledge& l) {
   constexpr float kStep = 0.3f;
   constexpr int kKeys = 12;
   KeyClip clip(name, 1.0f, true);
-  for (int k = 0; k <= kKeys; ++k) {
-    const float t = static_cast<float>(k) / kKeys;
+  clip.Sample(kKeys, [&](float t) {
     const float root = kStep * t;
     // World grips: the right moves over the first half, the left over the second.
     const float r = kGripApart + kStep * math::SmoothStep(0.0f, 1.0f, std::min(1.0f, 2.0f * t));
@@ -101,8 +97,8 @@ KeyClip ShimmyRight(const char* name, const Ledge& l) {
                                         {0.6f, -0.3f, -1.0f}, GripRotation());
     if (t > 0.5f && t < 1.0f) PlaceHand(p, Side::Left, Grip(l, lx) - p.root + Vec3(0.0f, -0.06f * std::sin(kTau * t), 0.0f),
                                         {-0.6f, -0.3f, -1.0f}, GripRotation());
-    clip.Key(t, p);
-  }
+    return p;
+  });
   clip.Curve("RHandCurve", {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}}, true);
   clip.Curve("LHandCurve", {{0.0f, 1.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}}, true);
   return clip;

@@ -42,8 +42,7 @@ KeyClip PredictedJump() {
 // Crouched on a pole top, both feet on the one spot, arms out for balance.
 KeyClip PoleStand() {
   KeyClip clip("Pole Stand", 2.0f, true);
-  for (int k = 0; k <= 4; ++k) {
-    const float t = static_cast<float>(k) / 4.0f;
+  clip.Sample(4, [](float t) {
     const float wobble = std::sin(kTau * t);
     Pose p = Crouch(0.3f, 30.0f);
     p.hips += Vec3(0.015f * wobble, 0.0f, 0.0f);
@@ -54,8 +53,8 @@ KeyClip PoleStand() {
     p[Bone::RightLowerArm] = {-20.0f, 0.0f, 0.0f};
     PlaceFoot(p, Side::Left, {-0.065f, kAnkleHeight, -0.03f}, 0.0f, -12.0f);
     PlaceFoot(p, Side::Right, {0.065f, kAnkleHeight, 0.03f}, 0.0f, 12.0f);
-    clip.Key(t, p);
-  }
+    return p;
+  });
   return clip;
 }
 
@@ -171,8 +170,7 @@ KeyClip Reach(const char* name, float height, float seconds, bool high) {
 // Dizzy after a hit: the head lolls round, arms hang loose, the knees give a little.
 KeyClip Stunned() {
   KeyClip clip("Stunned", 1.6f, true);
-  for (int k = 0; k <= 8; ++k) {
-    const float t = static_cast<float>(k) / 8.0f;
+  clip.Sample(8, [](float t) {
     const float c = std::cos(kTau * t), s = std::sin(kTau * t);
     Pose p = Crouch(0.08f, 8.0f);
     p.hips += Vec3(0.03f * s, 0.0f, 0.02f * c);
@@ -184,8 +182,8 @@ KeyClip Stunned() {
     p[Bone::LeftLowerArm] = {-25.0f, 0.0f, 0.0f};
     p[Bone::RightLowerArm] = {-25.0f, 0.0f, 0.0f};
     PlantFeet(p, 0.14f);
-    clip.Key(t, p);
-  }
+    return p;
+  });
   return clip;
 }
 

@@ -65,6 +65,15 @@ class KeyClip {
   KeyClip(std::string name, float seconds, bool loop) : name_(std::move(name)), seconds_(seconds), loop_(loop) {}
 
   KeyClip& Key(float normalized_time, const Pose& pose);
+  // Keys at `count` + 1 even steps from 0 to 1, each the pose `at` gives for its time.
+  template <class F>
+  KeyClip& Sample(int count, F&& at) {
+    for (int k = 0; k <= count; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(count);
+      Key(t, at(t));
+    }
+    return *this;
+  }
   // An animator float driven by the clip ("LeftFootCurve"): (normalized time, value) pairs,
   // held from one key to the next (`steps`) or eased between them.
   KeyClip& Curve(std::string parameter, std::vector<std::pair<float, float>> keys, bool steps = false);

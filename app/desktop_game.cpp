@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     if (!options.autoplay) sdl_input = dynamic_cast<platform::SdlInput*>(platform::Input::Of(world).backend());
     track_screen();
 
-    world.RunLoadHooks();
+    if (options.scene.empty()) world.RunLoadHooks();  // the gallery needs no save or ads
     world.LoadScene(options.scene == "anim-gallery" ? content::kAnimGalleryScene : content::kBootScene);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {

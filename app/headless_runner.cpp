@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   platform::World world;
   platform::ScriptedInput& player =
       platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  world.RunLoadHooks();
+  if (options.scene.empty()) world.RunLoadHooks();  // the gallery needs no save or ads
   world.LoadScene(options.scene == "anim-gallery" ? content::kAnimGalleryScene : content::kBootScene);
   std::printf("[%6.2f s] scene '%s'\n", 0.0, world.activeSceneName().c_str());
 

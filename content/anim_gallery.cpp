@@ -82,6 +82,15 @@ class AnimGallery final : public platform::Behaviour {
 
   void OnFirstFrame() override { Show(0); }
 
+  // The climbs' and the let-go's events: the label names them as they fire.
+  void EnableController() { Note("EnableController"); }
+  void EnableIKSolver() { Note("EnableIKSolver"); }
+  const platform::MethodTable* Methods() const override {
+    static const platform::MethodTable table{{"EnableController", platform::Bind(&AnimGallery::EnableController)},
+                                             {"EnableIKSolver", platform::Bind(&AnimGallery::EnableIKSolver)}};
+    return &table;
+  }
+
   void OnFrame() override {
     shown_ += world().time().deltaTime();
     // The locomotion blend ramps from standing to a run and back.
@@ -91,9 +100,15 @@ class AnimGallery final : public platform::Behaviour {
   }
 
  private:
+  void Note(const char* event) {
+    events_.append(events_.empty() ? "" : ", ").append(event);
+    label->text = clips[index_] + " (" + events_ + ")";
+  }
+
   void Show(std::size_t i) {
     index_ = i;
     shown_ = 0.0f;
+    events_.clear();
     const auto clip = figure::Clip(clips[i]);
     const float length = clip ? clip->length : 1.0f;
     until_ = clip && clip->loop ? std::max(kMinShow, length * std::ceil(kMinShow / length)) : length + kPause;
@@ -124,6 +139,7 @@ class AnimGallery final : public platform::Behaviour {
     label->text = clips[i];
   }
 
+  std::string events_;  // fired since the clip began
   std::size_t index_ = 0;
   float shown_ = 0.0f;
   float until_ = 0.0f;

@@ -48,8 +48,12 @@ TEST(AnimGallery, PlaysEveryClipInTurnUnderItsName) {
 
 TEST(AnimGallery, HeldOnAClipItPlaysThatClipOnlyAndRefusesAnUnknownOne) {
   Gallery g("Braced Hang To Crouch");
-  g.Run(10.0f);
+  g.Run(1.0f);
   EXPECT_EQ(g.Shown(), "Braced Hang To Crouch");
+  g.Run(1.4f);  // past the clip's end (2 s), before its replay
+  // The label names the events the clip fires at its end.
+  EXPECT_EQ(g.Shown(), "Braced Hang To Crouch (EnableController, EnableIKSolver)");
+  g.Run(7.6f);
   // Each replay starts from the figure's mark, so the climb does not drift away.
   EXPECT_LT(g.world.Find("Figure")->transform().position().y, content::figure::kBracedLedgeHeight + 0.01f);
   EXPECT_FALSE(content::SetGalleryClip("Moonwalk"));

@@ -35,6 +35,7 @@ struct Stage {
   bool pole = false;
   Vec3 look{0.0f, 1.0f, 0.0f};  // what the camera looks at
   float distance = 4.4f;
+  Vec3 view{0.0f};  // the way from `look` to the camera; zero: the side behind a block, else in front
 };
 
 bool Has(std::string_view name, std::string_view part) { return name.find(part) != std::string_view::npos; }
@@ -44,8 +45,8 @@ Stage StageFor(std::string_view clip) {
   const float braced_back = kBracedWallDistance + 0.5f, free_back = kFreeWallDistance + 0.5f;
   const Vec3 hang_look{0.0f, 1.35f, 0.3f};
   if (Has(clip, "Drop To"))
-    return {{0.0f, kBracedLedgeHeight, 0.0f}, {0.0f, kBracedLedgeHeight * 0.5f, -0.4f},
-            {2.4f, kBracedLedgeHeight, 1.2f}, false, {0.0f, 1.6f, 0.3f}, 5.4f};
+    return {{0.0f, kBracedLedgeHeight, 0.0f}, {0.0f, kBracedLedgeHeight * 0.5f, 0.25f - 0.7f},
+            {2.4f, kBracedLedgeHeight, 1.4f}, false, {0.0f, 1.3f, 0.3f}, 5.4f, {0.75f, 0.15f, 0.8f}};
   if (Has(clip, "Climb") || Has(clip, "To Crouch")) {
     const bool free = Has(clip, "Free");
     const float back = free ? free_back : braced_back, height = free ? kFreeLedgeHeight : kBracedLedgeHeight;
@@ -96,6 +97,11 @@ class AnimGallery final : public platform::Behaviour {
     // The locomotion blend ramps from standing to a run and back.
     if (clips[index_] == figure::kLocomotionState)
       animator->SetFloat("Velocity", figure::kRunSpeed * std::sin(platform::math::kPi * std::min(1.0f, shown_ / until_)));
+    // A drop turns to the wall from 0.3 on, as the climbing code turns the body.
+    if (clips[index_].starts_with("Drop To")) {
+      const float n = shown_ / figure::Clip(clips[index_])->length;
+      animator->transform().SetRotation(platform::math::Euler(0.0f, 180.0f * platform::math::SmoothStep(0.0f, 1.0f, (n - 0.3f) / 0.15f), 0.0f));
+    }
     if (shown_ >= until_) Show(clips.size() == 1 ? 0 : (index_ + 1) % clips.size());
   }
 
@@ -132,7 +138,9 @@ class AnimGallery final : public platform::Behaviour {
     prop.SetLocalScale(stage.boxSize);
     // A block in front would hide the figure: those clips are seen from the side, a little behind.
     const bool side = block && !stage.pole;
-    const Vec3 from = side ? Vec3(0.82f, 0.16f, -0.55f) : Vec3(0.58f, 0.1f, 0.8f);
+    const Vec3 from = !platform::math::IsZero(stage.view) ? stage.view
+                      : side                                 ? Vec3(0.82f, 0.16f, -0.55f)
+                                                             : Vec3(0.58f, 0.1f, 0.8f);
     camera->SetPosition(stage.look + platform::math::Normalize(from) * stage.distance);
     camera->LookAt(stage.look);
     a.Play(clips[i], 0, 0.0f);

@@ -124,19 +124,21 @@ KeyClip IdleToHang(const char* name, const Ledge& l) {
 }
 
 // From standing at the edge, facing out over the drop: a crouch, a step off and down; from 0.3 the
-// climbing code turns the body to the wall, and the hands take the ledge by 0.45.
+// climbing code turns the body to the wall, and the hands take the ledge by 0.45. The root steps
+// 0.55 out (from 0.25 short of the edge to the hang's distance past it) and drops by the hang's
+// height.
 KeyClip DropToHang(const char* name, const Ledge& l) {
   KeyClip clip(name, 1.4f, false);
   Pose crouch = Crouch(0.35f, 35.0f);
   PlaceHand(crouch, Side::Left, {-0.25f, 0.12f, 0.3f}, {-0.5f, 0.0f, -1.0f});
   PlaceHand(crouch, Side::Right, {0.25f, 0.12f, 0.3f}, {0.5f, 0.0f, -1.0f});
   Pose off = FallPose(0.3f);
-  off.root = {0.0f, -0.6f, 0.3f};
+  off.root = {0.0f, -0.6f, 0.55f};
   Pose caught = Hang(l);
   Pose settle = caught;
   settle.hips += Vec3(0.0f, -0.03f, 0.0f);
   HoldLedge(settle, l, -kGripApart, kGripApart);
-  caught.root = settle.root = {0.0f, -l.height, 0.3f};
+  caught.root = settle.root = {0.0f, -l.height, 0.55f};
   clip.Key(0.0f, StandingPose()).Key(0.15f, crouch).Key(0.3f, off).Key(0.45f, caught).Key(0.7f, settle).Key(1.0f, caught);
   return clip;
 }

@@ -134,12 +134,17 @@ KeyClip DropToHang(const char* name, const Ledge& l) {
   PlaceHand(crouch, Side::Right, {0.25f, 0.12f, 0.3f}, {0.5f, 0.0f, -1.0f});
   Pose off = FallPose(0.3f);
   off.root = {0.0f, -0.6f, 0.55f};
-  Pose caught = Hang(l);
-  Pose settle = caught;
-  settle.hips += Vec3(0.0f, -0.03f, 0.0f);
-  HoldLedge(settle, l, -kGripApart, kGripApart);
-  caught.root = settle.root = {0.0f, -l.height, 0.55f};
-  clip.Key(0.0f, StandingPose()).Key(0.15f, crouch).Key(0.3f, off).Key(0.45f, caught).Key(0.7f, settle).Key(1.0f, caught);
+  clip.Key(0.0f, StandingPose()).Key(0.15f, crouch).Key(0.3f, off);
+  // Caught at 0.45 and held a moment (a flat key, so the hand stops on the edge); a braced body
+  // then sinks a little onto its bent arms and back (straight arms cannot give).
+  const float sink = &l == &kBraced ? 0.03f : 0.0f;
+  for (float t : {0.45f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}) {
+    Pose hang = Hang(l);
+    hang.hips += Vec3(0.0f, -sink * std::sin(math::kPi * std::max(0.0f, t - 0.5f) / 0.5f), 0.0f);
+    HoldLedge(hang, l, -kGripApart, kGripApart);
+    hang.root = {0.0f, -l.height, 0.55f};
+    clip.Key(t, hang);
+  }
   return clip;
 }
 

@@ -84,6 +84,38 @@ TEST_F(Posed, WalkAndRunPlantEachFootWhileItsCurveReadsOne) {
   }
 }
 
+// The root's travel a clip's root curve gives at normalized time n (zero without one).
+Vec3 RootTravel(const platform::AnimationClip& clip, float n) {
+  Vec3 out{0.0f};
+  for (const auto& c : clip.curves()) {
+    const float v = platform::EvaluateCurve(clip.Keys(c), n * clip.length);
+    if (c.target.property == platform::Property::RootX) out.x = v;
+    if (c.target.property == platform::Property::RootY) out.y = v;
+    if (c.target.property == platform::Property::RootZ) out.z = v;
+  }
+  return out;
+}
+
+// The climbing code matches the left hand of a grab or a hop to its hold by the end of a window;
+// from then on the clip keeps that hand where it is, so the match holds.
+TEST_F(Posed, GrabsAndHopsKeepTheLeftHandOnItsHoldFromTheirMatchEnd) {
+  const std::pair<const char*, float> windows[] = {
+      {"Idle To Braced Hang", 0.56f}, {"Idle To Freehang", 0.56f},    {"Drop To Bracedhang", 0.45f},
+      {"Drop To Freehang", 0.45f},    {"Braced Hang Hop Left", 0.49f}, {"Braced Hang Hop Right", 0.49f},
+      {"Braced Hang Hop Up", 0.48f},  {"Braced Hang Hop Down", 0.7f}};
+  for (const auto& [name, end] : windows) {
+    const auto clip = Clip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    Show(name, end);
+    const Vec3 hold = At(Bone::LeftHand) + RootTravel(*clip, end);
+    for (int i = 0; i <= 20; ++i) {
+      const float t = end + (1.0f - end) * static_cast<float>(i) / 20.0f;
+      Show(name, std::min(t, 0.999f));
+      EXPECT_LT(platform::math::Distance(At(Bone::LeftHand) + RootTravel(*clip, t), hold), 0.01f) << name << " at " << t;
+    }
+  }
+}
+
 // The climbing code and the vault actions play states by these names.
 TEST(FigureClips, EveryStateTheClimbingAndVaultCodeNamesHasItsClip) {
   for (const char* name :

@@ -254,8 +254,8 @@ void AddLedgeClips(std::vector<KeyClip>& out) {
   out.push_back(DropToHang("Drop To Freehang", kFree));
   out.push_back(SwitchHang("Braced To FreeHang", kBraced, kFree));
   out.push_back(SwitchHang("Free Hang To Braced", kFree, kBraced));
-  out.push_back(Hop("Braced Hang Hop Left", {-0.6f, 0.0f, 0.0f}, 0.2f, 0.49f));
   out.push_back(Hop("Braced Hang Hop Right", {0.6f, 0.0f, 0.0f}, 0.2f, 0.49f));
+  out.push_back(out.back().Mirrored("Braced Hang Hop Left"));
   out.push_back(Hop("Braced Hang Hop Up", {0.0f, 0.6f, 0.0f}, 0.3f, 0.48f));
   out.push_back(Hop("Braced Hang Hop Down", {0.0f, -0.6f, 0.0f}, 0.3f, 0.7f));
   out.push_back(ClimbUp("Braced Hang To Crouch", kBraced, Side::Left, false));

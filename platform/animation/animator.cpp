@@ -276,8 +276,9 @@ void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, 
   if (li < 0) return;
   const Layer& l = controller_->compiledLayers()[static_cast<std::size_t>(li)];
   LayerRun& run = Run(static_cast<std::size_t>(li));
-  const float from_length =
-      run.current.state >= 0 ? l.states[static_cast<std::size_t>(run.current.state)].length : 0.0f;
+  // A blend state being left lasts its blended length.
+  const float from_length = run.current.state >= 0 ? BlendedLength(*run.current.compiled, run.current.weights.data())
+                                                   : 0.0f;
   const float t = offset * l.states[static_cast<std::size_t>(s)].length;
   run.next = Enter(l, s, t);
   run.fadeElapsed = 0.0f;
@@ -528,7 +529,7 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
   const float start = t.offset * layer.states[static_cast<std::size_t>(t.to)].length;
   run.next = Enter(layer, t.to, start);
   run.fadeElapsed = 0.0f;
-  run.fadeDuration = t.fixedDuration ? t.duration : t.duration * from.length;
+  run.fadeDuration = t.fixedDuration ? t.duration : t.duration * BlendedLength(from, run.current.weights.data());
   if (run.fadeDuration <= 0.0f) {
     run.current = run.next;
     run.next = Playing{};

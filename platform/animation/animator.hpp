@@ -47,7 +47,9 @@ struct AnimatorStateInfo {
 // Humanoid rigs. The API the figure, the climbing character and the obstacle kit build on:
 // - Bones: SetBoneMap names which object below the animator plays each HumanBodyBones bone;
 //   GetBoneTransform(bone) is that transform, or null when the rig does not map it. Bones are
-//   ordinary transforms and hold the final pose (IK included) after the animator stage.
+//   ordinary transforms and hold the final pose (IK included) after the animator stage. The
+//   pose the rig holds when the map is set is its rest pose (IK rotation goals are relative to
+//   it), so build the rig, then set the map, before the first pass.
 // - Clips (clip.hpp): AddBoneRotation (Euler-degree keys, blended as quaternions),
 //   AddBonePosition (the hips), AddRootCurve (the figure's travel in x, y, z of its own frame),
 //   AddCurve(CurveTarget::AnimatorFloat("LeftFootCurve"), ...) for curve-driven floats (the

@@ -85,13 +85,13 @@ struct BlendTree {
 // is an error.
 struct AnimatorState {
   std::string name;
-  std::string group;
   std::shared_ptr<const AnimationClip> clip;  // none, or a clip of no length: one second long
-  BlendTree blend;                             // when it has motions, they play instead of clip
   float speed = 1.0f;
   std::string speedParameter;  // a float that multiplies the speed; empty for none
   std::optional<bool> loop;    // unset: the clip's own loop flag
   std::string tag;
+  std::string group;
+  BlendTree blend;  // when it has motions, they play instead of the clip
 };
 
 struct AnimatorLayer {

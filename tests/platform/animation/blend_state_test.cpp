@@ -64,11 +64,17 @@ TEST_F(BlendStates, ABlendStateLastsTheWeightedMeanOfItsMotions) {
          .blend = {.parameter = "Speed",
                    .motions = {{.clip = Slide(0.0f, 1.0f, 1.0f), .threshold = 0.0f},
                                {.clip = Slide(0.0f, 1.0f, 3.0f), .threshold = 1.0f}}}});
+    ac.layers[0].states.push_back({.name = "Rest"});
   });
   Steps(9);  // 1 s of a 2 s blend
   EXPECT_FLOAT_EQ(Normalized(), 0.5f);
   EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).length, 2.0f);
   EXPECT_NEAR(X(), 0.5f, 1e-5f);  // both motions halfway
+  animator.CrossFade("Rest", 0.5f);  // half of the blend's 2 s
+  Steps(8);
+  EXPECT_TRUE(animator.IsInTransition(0));
+  Steps(1);
+  EXPECT_FALSE(animator.IsInTransition(0));
 }
 
 TEST_F(BlendStates, EventsFireFromTheHeaviestMotion) {
@@ -94,8 +100,8 @@ std::shared_ptr<AnimatorController> Hanging(bool bare_transition) {
   return AnimatorController::Make("hang", [&](AnimatorController& ac) {
     AnimatorLayer& base = ac.AddLayer("Base");
     base.states.push_back({.name = "Idle", .clip = Hold(0.0f)});
-    base.states.push_back({.name = "Hanging Movement", .group = "Braced", .clip = Hold(1.0f)});
-    base.states.push_back({.name = "Hanging Movement", .group = "Free", .clip = Hold(2.0f)});
+    base.states.push_back({.name = "Hanging Movement", .clip = Hold(1.0f), .group = "Braced"});
+    base.states.push_back({.name = "Hanging Movement", .clip = Hold(2.0f), .group = "Free"});
     base.transitions.push_back({.from = "Idle",
                                 .to = bare_transition ? "Hanging Movement" : "Braced.Hanging Movement",
                                 .hasExitTime = true});

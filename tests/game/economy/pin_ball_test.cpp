@@ -25,7 +25,7 @@ std::shared_ptr<const platform::AnimatorController> PinHitController() {
   static std::shared_ptr<const platform::AnimatorController> made =
       platform::AnimatorController::Make("Pin", [](platform::AnimatorController& ac) {
         ac.AddTrigger("Anim");
-        ac.AddLayer("Base").states.push_back(platform::AnimatorState{.name = "Idle"});
+        ac.AddLayer("Base").states.push_back(platform::AnimatorState{"Idle", nullptr, 1.0f, {}, {}, {}});
       });
   return made;
 }

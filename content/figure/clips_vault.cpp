@@ -69,19 +69,31 @@ KeyClip Vaulting() {
   Pose plant = Crouch(0.1f, 30.0f);
   plant.root = {0.0f, 0.0f, 0.32f};
   on_box(plant);
-  Pose over = Tuck(80.0f);
+  // Over the top: knees tucked up, the body leaning onto the planted left arm, the right arm out.
+  Pose over = Tuck(105.0f);
   over.root = {0.0f, 0.0f, 0.8f};
-  over.hips = {0.2f, 0.6f, 0.0f};
-  over[Bone::Hips] = {0.0f, 0.0f, 25.0f};
-  over[Bone::Spine] = {20.0f, 0.0f, -15.0f};
-  over[Bone::RightUpperArm] = {-40.0f, 0.0f, 80.0f};
+  over.hips = {0.15f, 0.35f, 0.0f};
+  over[Bone::Hips] = {0.0f, 0.0f, 20.0f};
+  over[Bone::Spine] = {25.0f, 0.0f, 15.0f};
+  over[Bone::Chest] = {10.0f, 0.0f, 10.0f};
+  over[Bone::Head] = {-20.0f, 0.0f, -25.0f};
+  over[Bone::RightUpperArm] = {-20.0f, 0.0f, 75.0f};
+  over[Bone::RightLowerArm] = {-20.0f, 0.0f, 0.0f};
   on_box(over);
+  // The spring off the ground, knees coming up before the body reaches the block.
+  Pose spring = Tuck(85.0f);
+  spring.root = {0.0f, 0.0f, 0.52f};
+  spring.hips = {0.05f, 0.3f, 0.0f};
+  spring[Bone::Hips] = {0.0f, 0.0f, 10.0f};
+  spring[Bone::Spine] = {30.0f, 0.0f, 8.0f};
+  spring[Bone::RightUpperArm] = {-50.0f, 0.0f, 40.0f};
+  on_box(spring);
   Pose past = FallPose(0.0f);
   past.root = {0.0f, 0.0f, 1.35f};
   past.hips = {0.1f, 0.1f, 0.0f};
   Pose land = Crouch(0.2f, 20.0f);
   land.root = {0.0f, 0.0f, 1.7f};
-  clip.Key(0.0f, start).Key(0.25f, plant).Key(0.5f, over).Key(0.75f, past).Key(1.0f, land);
+  clip.Key(0.0f, start).Key(0.25f, plant).Key(0.36f, spring).Key(0.5f, over).Key(0.75f, past).Key(1.0f, land);
   clip.Curve("VaultHandWeight", {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}, {0.62f, 0.0f}, {1.0f, 0.0f}});
   return clip;
 }

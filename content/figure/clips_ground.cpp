@@ -165,10 +165,18 @@ namespace {
 
 KeyClip Land() {
   KeyClip clip("Land", 0.6f, false);
-  Pose touch = FallPose(0.0f);
-  touch.hips = {0.0f, -0.03f, 0.0f};
-  PlantFeet(touch, 0.13f, 0.05f);
-  clip.Key(0.0f, touch).Key(0.25f, Crouch(0.3f, 30.0f)).Key(0.55f, Crouch(0.12f, 12.0f)).Key(1.0f, StandingPose());
+  // The feet stay where they touched down while the body sinks into a crouch and rises again;
+  // keys close together keep the planted feet on the floor between them.
+  clip.Sample(12, [](float t) {
+    const float down = t < 0.25f ? 0.03f + 0.27f * math::SmoothStep(0.0f, 1.0f, t / 0.25f)
+                                 : 0.3f * (1.0f - math::SmoothStep(0.0f, 1.0f, (t - 0.25f) / 0.75f));
+    Pose p = Crouch(down, 100.0f * down);
+    // The arms come down from the fall's balance.
+    const float arms = 1.0f - math::SmoothStep(0.0f, 1.0f, t / 0.4f);
+    p[Bone::LeftUpperArm] = {-25.0f, 0.0f, -18.0f - 45.0f * arms};
+    p[Bone::RightUpperArm] = {-25.0f, 0.0f, 18.0f + 45.0f * arms};
+    return p;
+  });
   clip.Curve("LeftFootCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   clip.Curve("RightFootCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   return clip;

@@ -53,18 +53,30 @@ TEST_F(Posed, IdleStandsOnBothFeet) {
   }
 }
 
+bool HasCurve(const platform::AnimationClip& clip, std::string_view parameter) {
+  for (const auto& c : clip.curves())
+    if (c.target.property == platform::Property::Parameter && c.target.parameter == parameter) return true;
+  return false;
+}
+
 // With the figure carried forward at the stated speed, a foot whose curve reads 1 lies on the
-// floor and stays where it landed.
-TEST_F(Posed, WalkAndRunPlantEachFootWhileItsCurveReadsOne) {
-  for (const char* name : {"Walk", "Run"}) {
+// floor and stays where it landed: in the walk and the run, and in every other clip with foot
+// curves (Idle, Land).
+TEST_F(Posed, EveryClipPlantsEachFootWhileItsCurveReadsOne) {
+  int walking = 0;
+  for (const KeyClip& authored : Authored()) {
+    const std::string& name = authored.name();
+    const auto clip = Clip(name);
+    if (!HasCurve(*clip, "LeftFootCurve")) continue;
     const float speed = StrideSpeed(name);
-    const float length = Clip(name)->length;
-    ASSERT_GT(speed, 0.0f);
+    const float length = clip->length;
+    walking += speed > 0.0f;
+    const int samples = clip->loop ? 2 * kSamples : kSamples;  // two cycles: a stance across a loop's end is whole
     for (const auto& [bone, curve] : {std::pair{Bone::LeftFoot, "LeftFootCurve"}, {Bone::RightFoot, "RightFootCurve"}}) {
       int planted = 0;
       bool in_stance = false;
       Vec3 landed{0.0f};
-      for (int i = 0; i < 2 * kSamples; ++i) {  // two cycles, so a stance across the loop's end is whole
+      for (int i = 0; i < samples; ++i) {
         const float t = static_cast<float>(i) / kSamples;
         Show(name, t);
         if (animator.GetFloat(curve) < 1.0f) {
@@ -82,6 +94,7 @@ TEST_F(Posed, WalkAndRunPlantEachFootWhileItsCurveReadsOne) {
       EXPECT_GT(planted, kSamples / 4) << name << " " << curve;
     }
   }
+  EXPECT_EQ(walking, 2);  // the walk and the run state their speeds
 }
 
 // The root's travel a clip's root curve gives at normalized time n (zero without one).

@@ -166,20 +166,23 @@ struct Played : Posed {
   }
 };
 
-// Hand over hand along the ledge: the root moves sideways and a hand whose curve reads 1 keeps
-// its grip on the edge.
-TEST_F(Played, AShimmyTravelsAlongTheLedgeWhileTheHoldingHandStaysOnIt) {
-  for (const char* name : {"Braced Hang Shimmy Right", "Braced Hang Shimmy Left", "Free Hang Shimmy Right"}) {
+// In the hangs and hand over hand along the ledge: a hand whose curve reads 1 keeps its grip on
+// the edge, and a shimmy's root moves sideways 0.3 m a loop.
+TEST_F(Played, HangsKeepEachHoldingHandOnTheEdgeAndShimmiesTravelAlongIt) {
+  int hangs = 0;
+  for (const KeyClip& authored : Authored()) {
+    const std::string name = authored.name();
+    const auto clip = Clip(name);
+    if (!HasCurve(*clip, "LHandCurve")) continue;
+    ++hangs;
     root.transform().SetPosition(Vec3(0.0f));
     Play(name);
-    const float length = Clip(name)->length;
-    const float height = std::string_view(name).starts_with("Free") ? kFreeLedgeHeight : kBracedLedgeHeight;
-    const float way = std::string_view(name).ends_with("Left") ? -1.0f : 1.0f;
+    const float height = name.starts_with("Free") ? kFreeLedgeHeight : kBracedLedgeHeight;
     for (const auto& [bone, curve] : {std::pair{Bone::LeftHand, "LHandCurve"}, {Bone::RightHand, "RHandCurve"}}) {
       bool holding = false;
       Vec3 grip{0.0f};
       int held = 0;
-      for (int frame = 0; frame < static_cast<int>(2.0f * length / kStep); ++frame) {
+      for (int frame = 0; frame < static_cast<int>(2.0f * clip->length / kStep); ++frame) {
         world.Step(kStep);
         if (animator.GetFloat(curve) < 1.0f) {
           holding = false;
@@ -194,9 +197,11 @@ TEST_F(Played, AShimmyTravelsAlongTheLedgeWhileTheHoldingHandStaysOnIt) {
       }
       EXPECT_GT(held, 20) << name << " " << curve;
     }
-    // Four loops played in all (two per hand), 0.3 m each.
+    // Four loops played in all (two per hand).
+    const float way = name.ends_with("Left") ? -1.0f : name.ends_with("Right") ? 1.0f : 0.0f;
     EXPECT_NEAR(root.transform().position().x, way * 4 * 0.3f, 0.02f) << name;
   }
+  EXPECT_EQ(hangs, 6);  // braced and free: idle, shimmy left, shimmy right
 }
 
 // A climb-up carries the figure up onto the ledge and hands the body back at its end; a let-go

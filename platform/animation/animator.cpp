@@ -128,8 +128,8 @@ void Animator::Bind() {
     Object* target = at != nullptr ? BindingOf(g.kind).bind(*at, g.property, d) : nullptr;
     if (target == nullptr) {
       if (g.bone != HumanBodyBones::LastBone)
-        Log::Warning("Animator on " + gameObject().ToString() + ": the rig maps no humanoid bone " +
-                     std::to_string(static_cast<int>(g.bone)) + ".");
+        Log::Warning("Animator on " + gameObject().ToString() + ": the rig maps no bone " +
+                     HumanBoneName(g.bone) + ".");
       else
         Log::Warning("Animator on " + gameObject().ToString() + ": nothing to animate at '" + g.path + "'.");
       continue;
@@ -277,8 +277,8 @@ void Animator::StartFade(int state_hash, int layer, float duration, bool fixed, 
   const Layer& l = controller_->compiledLayers()[static_cast<std::size_t>(li)];
   LayerRun& run = Run(static_cast<std::size_t>(li));
   // A blend state being left lasts its blended length.
-  const float from_length = run.current.state >= 0 ? BlendedLength(*run.current.compiled, run.current.weights.data())
-                                                   : 0.0f;
+  const float from_length =
+      run.current.state >= 0 ? BlendedLength(*run.current.compiled, Weigh(*run.current.compiled).data()) : 0.0f;
   const float t = offset * l.states[static_cast<std::size_t>(s)].length;
   run.next = Enter(l, s, t);
   run.fadeElapsed = 0.0f;
@@ -313,7 +313,7 @@ AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
   info.fullPathHash = s.fullPathHash;
   info.tagHash = s.tagHash;
   info.normalizedTime = p.time / s.length;
-  info.length = BlendedLength(s, p.weights.data());
+  info.length = BlendedLength(s, Weigh(s).data());
   info.speed = s.speed;
   info.speedMultiplier = s.speedParameter >= 0 ? params_[static_cast<std::size_t>(s.speedParameter)].f : 1.0f;
   info.loop = s.loop;
@@ -350,36 +350,42 @@ inline float Animator::StateSpeed(const State& s) const {
 
 inline void Animator::Step(Playing& p, float dt) {
   const State& s = *p.compiled;
-  if (s.blend || s.hasRoot) {
-    StepMotions(p, dt);
+  if (s.blend) {
+    StepBlend(p, dt);
     return;
   }
   p.previous = p.time;
   p.inclusive = p.fresh;
   if (!p.fresh) p.time += dt * StateSpeed(s);
   p.fresh = false;
-  if (s.hasEvents) CollectEvents(s, p);
+  if (s.hasEvents) CollectEvents(s, p, nullptr);
 }
 
-// Step for blend states, which run at the pace of their blended length, and states with root
-// travel.
-void Animator::StepMotions(Playing& p, float dt) {
+// A blend state runs at the pace of its blended length.
+void Animator::StepBlend(Playing& p, float dt) {
   const State& s = *p.compiled;
-  if (s.blend) Weigh(s, p);
+  const Weights w = Weigh(s);
   p.previous = p.time;
   p.inclusive = p.fresh;
-  if (!p.fresh) p.time += dt * StateSpeed(s) * (s.length / BlendedLength(s, p.weights.data()));
+  if (!p.fresh) p.time += dt * StateSpeed(s) * (s.length / BlendedLength(s, w.data()));
   p.fresh = false;
-  if (s.hasRoot)
-    p.root = RootTravel(s, p.weights.data(), p.time * s.invLength) -
-             RootTravel(s, p.weights.data(), p.previous * s.invLength);
-  if (s.hasEvents) CollectEvents(s, p);
+  if (s.hasEvents) CollectEvents(s, p, w.data());
 }
 
-void Animator::Weigh(const State& s, Playing& p) const {
-  float* w = p.weights.data();
+Vec3 Animator::PassTravel(const Playing& p) const {
+  const State& s = *p.compiled;
+  if (!s.hasRoot) return Vec3(0.0f);
+  const Weights w = Weigh(s);
+  return RootTravel(s, w.data(), p.time * s.invLength) - RootTravel(s, w.data(), p.previous * s.invLength);
+}
+
+Animator::Weights Animator::Weigh(const State& s) const {
+  Weights w{};
   const std::size_t n = s.motions.size();
-  std::fill(w, w + n, 0.0f);
+  if (!s.blend) {
+    w[0] = 1.0f;
+    return w;
+  }
   const float x = s.blendParameter >= 0 ? params_[static_cast<std::size_t>(s.blendParameter)].f : 0.0f;
   if (s.blendParameterY < 0) {
     // The nearest threshold at or below the value and the nearest above share it.
@@ -390,15 +396,15 @@ void Animator::Weigh(const State& s, Playing& p) const {
       if (t > x && (above < 0 || t < s.motions[static_cast<std::size_t>(above)].threshold)) above = static_cast<int>(m);
     }
     if (below < 0 || above < 0) {
-      w[below >= 0 ? below : above] = 1.0f;
-      return;
+      w[static_cast<std::size_t>(below >= 0 ? below : above)] = 1.0f;
+      return w;
     }
     const float lo = s.motions[static_cast<std::size_t>(below)].threshold;
     const float hi = s.motions[static_cast<std::size_t>(above)].threshold;
     const float f = (x - lo) / (hi - lo);
-    w[below] = 1.0f - f;
-    w[above] = f;
-    return;
+    w[static_cast<std::size_t>(below)] = 1.0f - f;
+    w[static_cast<std::size_t>(above)] = f;
+    return w;
   }
   // Gradient bands: each motion's weight falls to 0 on the way to any other motion.
   const Vec2 v(x, params_[static_cast<std::size_t>(s.blendParameterY)].f);
@@ -417,12 +423,13 @@ void Animator::Weigh(const State& s, Playing& p) const {
   }
   if (sum > 0.0f) {
     for (std::size_t i = 0; i < n; ++i) w[i] /= sum;
-    return;
+    return w;
   }
   std::size_t nearest = 0;
   for (std::size_t i = 1; i < n; ++i)
     if (glm::length(v - s.motions[i].position) < glm::length(v - s.motions[nearest].position)) nearest = i;
   w[nearest] = 1.0f;
+  return w;
 }
 
 Vec3 Animator::RootTravel(const State& s, const float* weights, float n) {
@@ -443,11 +450,12 @@ Vec3 Animator::RootTravel(const State& s, const float* weights, float n) {
   return travel;
 }
 
-void Animator::CollectEvents(const State& s, const Playing& p) {
+void Animator::CollectEvents(const State& s, const Playing& p, const float* weights) {
   if (p.time < p.previous) return;
   std::size_t m = 0;
-  for (std::size_t i = 1; i < s.motions.size(); ++i)
-    if (p.weights[i] > p.weights[m]) m = i;
+  if (weights != nullptr)
+    for (std::size_t i = 1; i < s.motions.size(); ++i)
+      if (weights[i] > weights[m]) m = i;
   const AnimationClip* clip = s.motions[m].clip;
   if (clip == nullptr) return;
   const auto& events = clip->events();
@@ -529,7 +537,7 @@ void Animator::Begin(LayerRun& run, const Layer& layer, const Transition& t) {
   const float start = t.offset * layer.states[static_cast<std::size_t>(t.to)].length;
   run.next = Enter(layer, t.to, start);
   run.fadeElapsed = 0.0f;
-  run.fadeDuration = t.fixedDuration ? t.duration : t.duration * BlendedLength(from, run.current.weights.data());
+  run.fadeDuration = t.fixedDuration ? t.duration : t.duration * BlendedLength(from, Weigh(from).data());
   if (run.fadeDuration <= 0.0f) {
     run.current = run.next;
     run.next = Playing{};
@@ -561,9 +569,10 @@ inline bool Animator::TryTransitions(LayerRun& run, const Layer& layer) {
 
 void Animator::Accumulate(const State& s, const Playing& p, float weight, float* out) {
   const float* d = defaults_;
+  const Weights weights = Weigh(s);
   for (std::size_t m = 0; m < s.motions.size(); ++m) {
     const AnimatorController::CompiledMotion& motion = s.motions[m];
-    const float w = weight * p.weights[m];
+    const float w = weight * weights[m];
     if (motion.curves.empty() || w == 0.0f) continue;
     const float t = MotionTime(s, m, p.time);
     for (const AnimatorController::CompiledCurve& c : motion.curves) {
@@ -652,9 +661,9 @@ void Animator::Animate(float game_dt, float real_dt) {
 Vec3 Animator::BaseRootTravel() const {
   const LayerRun& base = base_layer_;
   if (base.current.state < 0) return Vec3(0.0f);
-  if (base.next.state < 0) return base.current.root;
+  if (base.next.state < 0) return PassTravel(base.current);
   const float w = base.fadeDuration > 0.0f ? math::Clamp01(base.fadeElapsed / base.fadeDuration) : 1.0f;
-  return base.current.root * (1.0f - w) + base.next.root * w;
+  return PassTravel(base.current) * (1.0f - w) + PassTravel(base.next) * w;
 }
 
 inline void Animator::Apply(const AnimatorController& c) {

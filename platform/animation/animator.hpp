@@ -187,13 +187,13 @@ class Animator final : public Behaviour {
     bool inclusive = true;  // this pass covers [previous, time], not (previous, time]
     // The state's compiled form in the controller held, so a pass reaches it in one step.
     const AnimatorController::CompiledState* compiled = nullptr;
-    // A blend state's motion weights this pass; a plain state's one motion weighs 1.
-    std::array<float, AnimatorController::kMaxMotions> weights{1.0f};
-    Vec3 root{0.0f};  // root travel this pass, in the object's frame
   };
   static Playing Enter(const AnimatorController::CompiledLayer& layer, int state, float time) {
-    return Playing{state, time, time, true, true, &layer.states[static_cast<std::size_t>(state)], {1.0f}, {}};
+    return Playing{state, time, time, true, true, &layer.states[static_cast<std::size_t>(state)]};
   }
+  // A state's motion weights: a blend state's by its parameters now; a plain state's one motion
+  // weighs 1.
+  using Weights = std::array<float, AnimatorController::kMaxMotions>;
   struct LayerRun {
     Playing current;
     Playing next;  // state -1: no transition
@@ -258,12 +258,14 @@ class Animator final : public Behaviour {
   void Animate(float game_dt, float real_dt);
   // Advances one playing state and collects the events it passed.
   void Step(Playing& p, float dt);
-  void StepMotions(Playing& p, float dt);
+  void StepBlend(Playing& p, float dt);
   // The base layer's root travel this pass, blended as its pose is.
   Vec3 BaseRootTravel() const;
-  void Weigh(const AnimatorController::CompiledState& s, Playing& p) const;
+  Weights Weigh(const AnimatorController::CompiledState& s) const;
   // The state's root travel from its start to normalized time n, by the given motion weights.
   static Vec3 RootTravel(const AnimatorController::CompiledState& s, const float* weights, float n);
+  // A playing state's root travel over this pass, in the object's frame.
+  Vec3 PassTravel(const Playing& p) const;
   // False while no transition can fire yet, so the pass need not test them.
   bool MayLeave(const AnimatorController::CompiledLayer& layer, const Playing& p) const;
   bool TryTransitions(LayerRun& run, const AnimatorController::CompiledLayer& layer);
@@ -271,7 +273,7 @@ class Animator final : public Behaviour {
              const AnimatorController::CompiledState& from) const;
   void Begin(LayerRun& run, const AnimatorController::CompiledLayer& layer,
              const AnimatorController::CompiledTransition& t);
-  void CollectEvents(const AnimatorController::CompiledState& s, const Playing& p);
+  void CollectEvents(const AnimatorController::CompiledState& s, const Playing& p, const float* weights);
   void Accumulate(const AnimatorController::CompiledState& s, const Playing& p, float weight, float* out);
   // The whole pose from one state that animates every slot.
   void Assign(const AnimatorController::CompiledState& s, const Playing& p);

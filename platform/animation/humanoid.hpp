@@ -19,6 +19,15 @@ enum class HumanBodyBones : std::uint8_t {
 };
 inline constexpr std::size_t kHumanBoneCount = static_cast<std::size_t>(HumanBodyBones::LastBone);
 
+// "LeftHand" and so on; "LastBone" for none.
+inline const char* HumanBoneName(HumanBodyBones b) {
+  static constexpr const char* kNames[] = {
+      "Hips",         "Spine",        "Chest",         "Neck",          "Head",         "LeftUpperArm",
+      "LeftLowerArm", "LeftHand",     "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg",
+      "LeftLowerLeg", "LeftFoot",     "RightUpperLeg", "RightLowerLeg", "RightFoot",    "LastBone"};
+  return kNames[static_cast<std::size_t>(b) <= kHumanBoneCount ? static_cast<std::size_t>(b) : kHumanBoneCount];
+}
+
 // Which object of the rig plays each humanoid bone: a path of names below the animator's object
 // ("Hips/Spine/Chest"), empty where the rig has no such bone.
 struct HumanBoneMap {

@@ -85,7 +85,6 @@ void Animator::BindRig() {
     h.rig[b].transform = t;
     h.rig[b].restModel = to_model * t->rotation();
   }
-  std::array<int, kHumanBoneCount> depth{};
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
     Transform* t = h.rig[b].transform.get();
     if (t == nullptr) continue;
@@ -93,7 +92,6 @@ void Animator::BindRig() {
     Transform* up = t->parent();
     h.rig[b].direct = true;
     while (up != nullptr && up != &self) {
-      ++depth[b];
       const auto mapped = std::find_if(h.rig.begin(), h.rig.end(),
                                        [&](const RigBone& r) { return r.transform.get() == up; });
       if (mapped != h.rig.end()) {
@@ -107,6 +105,7 @@ void Animator::BindRig() {
     h.rig[b].underHips = hips != nullptr && t != hips && t->IsChildOf(*hips);
   }
   // Parents before children: a parent is nearer the animator's object.
+  std::array<int, kHumanBoneCount> depth{};
   for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
     int d = 0;
     for (const Transform* up = h.rig[b].transform.get(); up != nullptr && up != &self; up = up->parent()) ++d;
@@ -315,7 +314,7 @@ void Animator::MatchTarget(Vec3 matchPosition, Quat matchRotation, AvatarTarget 
   if (now > targetNormalizedTime) return;
   Human().match = Match{true,      target,         matchPosition,        glm::normalize(matchRotation),
                  weightMask, startNormalizedTime, targetNormalizedTime, p.state,
-                 loop_base, now,            p.weights};
+                 loop_base, now,            Weigh(s)};
 }
 
 void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
@@ -324,7 +323,7 @@ void Animator::SetTarget(AvatarTarget target, float targetNormalizedTime) {
   const State& s = *p.compiled;
   const float n = p.time * s.invLength;
   const float loop_base = s.loop ? std::floor(n) : 0.0f;
-  const BonePose at = PredictTarget(target, s, p.weights.data(), n, loop_base + targetNormalizedTime);
+  const BonePose at = PredictTarget(target, s, Weigh(s).data(), n, loop_base + targetNormalizedTime);
   Human().targetPosition = at.position;
   human_->targetRotation = at.rotation;
 }
@@ -337,7 +336,7 @@ void Animator::MatchStep(bool left_state) {
   if (!left_state) {
     const Playing& p = base_layer_.current;
     now = Fraction(s, p.time * s.invLength, h.match.loopBase);
-    h.match.weights = p.weights;
+    h.match.weights = Weigh(s);
     if (now < h.match.start) {
       h.match.last = now;
       return;

@@ -10,8 +10,9 @@ namespace platform::animation_test {
 using B = HumanBodyBones;
 
 // A small humanoid of 15 bones under `root`, facing +z: hips 1 m up, arms hanging with the
-// elbows a little back, legs with the knees a little forward (or both straight). Returns its map.
-inline HumanBoneMap BuildRig(World& world, Transform& root, bool straight_limbs = false) {
+// elbows a little back, legs with the knees a little forward (or both straight). With a
+// clavicle, the left arm hangs from an unmapped, turned object below the chest. Returns its map.
+inline HumanBoneMap BuildRig(World& world, Transform& root, bool straight_limbs = false, bool clavicle = false) {
   HumanBoneMap map;
   const float bend = straight_limbs ? 0.0f : 0.04f;
   auto add = [&](B bone, const std::string& parent, const std::string& name, Vec3 at) {
@@ -28,9 +29,16 @@ inline HumanBoneMap BuildRig(World& world, Transform& root, bool straight_limbs 
     const bool left = side < 0.0f;
     const std::string s = left ? "L" : "R";
     const std::string chest = "Hips/Spine/Chest";
-    add(left ? B::LeftUpperArm : B::RightUpperArm, chest, s + "Arm", {0.2f * side, 0.15f, 0.0f});
-    add(left ? B::LeftLowerArm : B::RightLowerArm, chest + "/" + s + "Arm", s + "Elbow", {0.0f, -0.3f, -bend});
-    add(left ? B::LeftHand : B::RightHand, chest + "/" + s + "Arm/" + s + "Elbow", s + "Hand",
+    std::string shoulder = chest;
+    if (left && clavicle) {
+      SceneObject& c = world.CreateObject("LClavicle", root.Find(chest));
+      c.transform().SetLocalPosition({-0.1f, 0.1f, 0.0f});
+      c.transform().SetLocalRotation(math::Euler(0.0f, 0.0f, 20.0f));
+      shoulder = chest + "/LClavicle";
+    }
+    add(left ? B::LeftUpperArm : B::RightUpperArm, shoulder, s + "Arm", {0.2f * side, 0.15f, 0.0f});
+    add(left ? B::LeftLowerArm : B::RightLowerArm, shoulder + "/" + s + "Arm", s + "Elbow", {0.0f, -0.3f, -bend});
+    add(left ? B::LeftHand : B::RightHand, shoulder + "/" + s + "Arm/" + s + "Elbow", s + "Hand",
         {0.0f, -0.25f, bend});
     add(left ? B::LeftUpperLeg : B::RightUpperLeg, "Hips", s + "Leg", {0.1f * side, -0.05f, 0.0f});
     add(left ? B::LeftLowerLeg : B::RightLowerLeg, "Hips/" + s + "Leg", s + "Knee", {0.0f, -0.45f, bend});

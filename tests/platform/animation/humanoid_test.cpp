@@ -47,7 +47,7 @@ TEST_F(Humanoid, BoneCurvesOfAMissingBoneWarnAndTheRestPlays) {
     c.AddBonePosition(B::Hips, {{0.0f, {0.0f, 0.9f, 0.0f}}});
   }));
   Steps(1);
-  EXPECT_TRUE(log.Contains("Animator on rig (SceneObject): the rig maps no humanoid bone 3."));
+  EXPECT_TRUE(log.Contains("Animator on rig (SceneObject): the rig maps no bone Neck."));
   EXPECT_NEAR(Bone(B::Hips).y, 0.9f, 1e-6f);
 }
 
@@ -69,6 +69,7 @@ struct ReachCase {
   const char* name;
   Vec3 offset;  // from the shoulder
   bool straight;
+  bool clavicle = false;
 };
 
 class TwoBoneReach : public ::testing::TestWithParam<std::tuple<ReachCase, float>> {};
@@ -78,7 +79,7 @@ TEST_P(TwoBoneReach, TheHandLandsOnTheWeightedGoalWithBonesAndBendKept) {
   World world;
   SceneObject& root = world.CreateObject("rig");
   Animator& animator = root.AddComponent<Animator>();
-  animator.SetBoneMap(BuildRig(world, root.transform(), c.straight));
+  animator.SetBoneMap(BuildRig(world, root.transform(), c.straight, c.clavicle));
   animator.SetController(AnimatorController::Make("ik", [](AnimatorController& ac) {
     AnimatorLayer& base = ac.AddLayer("Base");
     base.ikPass = true;
@@ -125,6 +126,7 @@ const ReachCase kReaches[] = {
     {"AtTheShoulder", {0.0f, 0.0f, 0.0f}, false},
     {"BehindTheBody", {0.0f, -0.2f, -0.35f}, false},
     {"StraightArm", {0.1f, -0.3f, 0.2f}, true},
+    {"BelowAnUnmappedJoint", {0.0f, -0.3f, 0.3f}, false, true},
 };
 
 std::string ReachName(const ::testing::TestParamInfo<std::tuple<ReachCase, float>>& p) {

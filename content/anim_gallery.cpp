@@ -45,8 +45,13 @@ Stage StageFor(std::string_view clip) {
   const float braced_back = kBracedWallDistance + 0.5f, free_back = kFreeWallDistance + 0.5f;
   const Vec3 hang_look{0.0f, 1.35f, 0.3f};
   if (Has(clip, "Drop To"))
-    return {{0.0f, kBracedLedgeHeight, 0.0f}, {0.0f, kBracedLedgeHeight * 0.5f, 0.25f - 0.7f},
-            {2.4f, kBracedLedgeHeight, 1.4f}, false, {0.0f, 1.3f, 0.3f}, 5.4f, {0.75f, 0.15f, 0.8f}};
+    return {{0.0f, kBracedLedgeHeight, 0.0f},
+            {0.0f, kBracedLedgeHeight * 0.5f, 0.25f - 0.7f},
+            {2.4f, kBracedLedgeHeight, 1.4f},
+            false,
+            {0.0f, 1.3f, 0.3f},
+            5.4f,
+            {0.75f, 0.15f, 0.8f}};
   if (Has(clip, "Climb") || Has(clip, "To Crouch")) {
     const bool free = Has(clip, "Free");
     const float back = free ? free_back : braced_back, height = free ? kFreeLedgeHeight : kBracedLedgeHeight;
@@ -55,22 +60,23 @@ Stage StageFor(std::string_view clip) {
   if (Has(clip, "Free") && !Has(clip, "To Braced"))
     return {Vec3(0.0f), {0.0f, kFreeLedgeHeight - 0.1f, free_back}, {2.4f, 0.2f, 1.0f}, false, hang_look};
   if (Has(clip, "Braced") || Has(clip, "Let Go") || Has(clip, "Hop"))
-    return {Vec3(0.0f), {0.0f, kBracedLedgeHeight * 0.5f, braced_back}, {2.4f, kBracedLedgeHeight, 1.0f}, false,
-            hang_look};
+    return {
+        Vec3(0.0f), {0.0f, kBracedLedgeHeight * 0.5f, braced_back}, {2.4f, kBracedLedgeHeight, 1.0f}, false, hang_look};
   if (clip == "Vaulting" || clip == "Deep Jump")
     return {Vec3(0.0f), {0.0f, 0.5f, 0.75f}, {1.6f, 1.0f, 0.4f}, false, {0.0f, 0.9f, 0.8f}, 5.0f};
   if (clip == "Running Slide")
     return {Vec3(0.0f), {0.0f, 1.25f, 2.0f}, {1.6f, 0.5f, 0.3f}, false, {0.0f, 0.7f, 2.0f}, 6.5f};
   if (clip == "Reach") return {Vec3(0.0f), {0.0f, 0.45f, 1.2f}, {2.0f, 0.9f, 1.5f}, false, {0.0f, 1.2f, 0.4f}};
-  if (clip == "Reach High") return {Vec3(0.0f), {0.0f, 0.7f, 1.2f}, {2.0f, 1.4f, 1.5f}, false, {0.0f, 1.5f, 0.4f}, 5.0f};
+  if (clip == "Reach High")
+    return {Vec3(0.0f), {0.0f, 0.7f, 1.2f}, {2.0f, 1.4f, 1.5f}, false, {0.0f, 1.5f, 0.4f}, 5.0f};
   if (clip == "Pole Stand")
     return {{0.0f, 1.2f, 0.0f}, {0.0f, 0.6f, 0.0f}, {0.24f, 0.6f, 0.24f}, true, {0.0f, 1.6f, 0.0f}, 5.0f};
   return {};
 }
 
 constexpr float kRampTime = 8.0f;  // the locomotion blend's ramp up to a run and down again
-constexpr float kMinShow = 2.4f;  // seconds each clip shows at least
-constexpr float kPause = 0.8f;    // a one-shot clip holds its last pose this long
+constexpr float kMinShow = 2.4f;   // seconds each clip shows at least
+constexpr float kPause = 0.8f;     // a one-shot clip holds its last pose this long
 
 // Plays the clips one after another on the figure, putting the figure back on its mark and
 // writing the clip's name on the label at each change.
@@ -96,11 +102,13 @@ class AnimGallery final : public platform::Behaviour {
     shown_ += world().time().deltaTime();
     // The locomotion blend ramps from standing to a run and back.
     if (clips[index_] == figure::kLocomotionState)
-      animator->SetFloat("Velocity", figure::kRunSpeed * std::sin(platform::math::kPi * std::min(1.0f, shown_ / until_)));
+      animator->SetFloat("Velocity",
+                         figure::kRunSpeed * std::sin(platform::math::kPi * std::min(1.0f, shown_ / until_)));
     // A drop turns to the wall from 0.3 on, as the climbing code turns the body.
     if (clips[index_].starts_with("Drop To")) {
       const float n = shown_ / figure::Clip(clips[index_])->length;
-      animator->transform().SetRotation(platform::math::Euler(0.0f, 180.0f * platform::math::SmoothStep(0.0f, 1.0f, (n - 0.3f) / 0.15f), 0.0f));
+      animator->transform().SetRotation(
+          platform::math::Euler(0.0f, 180.0f * platform::math::SmoothStep(0.0f, 1.0f, (n - 0.3f) / 0.15f), 0.0f));
     }
     if (shown_ >= until_) Show(clips.size() == 1 ? 0 : (index_ + 1) % clips.size());
   }
@@ -139,8 +147,8 @@ class AnimGallery final : public platform::Behaviour {
     // A block in front would hide the figure: those clips are seen from the side, a little behind.
     const bool side = block && !stage.pole;
     const Vec3 from = !platform::math::IsZero(stage.view) ? stage.view
-                      : side                                 ? Vec3(0.82f, 0.16f, -0.55f)
-                                                             : Vec3(0.58f, 0.1f, 0.8f);
+                      : side                              ? Vec3(0.82f, 0.16f, -0.55f)
+                                                          : Vec3(0.58f, 0.1f, 0.8f);
     camera->SetPosition(stage.look + platform::math::Normalize(from) * stage.distance);
     camera->LookAt(stage.look);
     a.Play(clips[i], 0, 0.0f);
@@ -190,8 +198,10 @@ void Build(platform::World& world) {
 
   AnimGallery& gallery = fig.AddComponent<AnimGallery>();
   const auto stone = Paint("Gallery/Block", {0.62f, 0.58f, 0.72f, 1});
-  gallery.box = Shape(world, nullptr, platform::PrimitiveType::Cube, stone, "Block", Vec3(0.0f), Vec3(1.0f)).transform();
-  gallery.pole = Shape(world, nullptr, platform::PrimitiveType::Cylinder, stone, "Pole", Vec3(0.0f), Vec3(1.0f)).transform();
+  gallery.box =
+      Shape(world, nullptr, platform::PrimitiveType::Cube, stone, "Block", Vec3(0.0f), Vec3(1.0f)).transform();
+  gallery.pole =
+      Shape(world, nullptr, platform::PrimitiveType::Cylinder, stone, "Pole", Vec3(0.0f), Vec3(1.0f)).transform();
   gallery.animator = animator;
   gallery.label = text;
   gallery.camera = cam.transform();

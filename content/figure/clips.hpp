@@ -39,8 +39,8 @@ void AddLedgeClips(std::vector<KeyClip>& out);
 void AddVaultClips(std::vector<KeyClip>& out);
 
 // The floats the clips drive, for controllers that play them.
-inline constexpr std::string_view kCurveFloats[] = {"LeftFootCurve", "RightFootCurve", "LHandCurve", "RHandCurve",
-                                                     "VaultHandWeight", "ReachHandWeight"};
+inline constexpr std::string_view kCurveFloats[] = {"LeftFootCurve", "RightFootCurve",  "LHandCurve",
+                                                    "RHandCurve",    "VaultHandWeight", "ReachHandWeight"};
 // Idle, Walk and Run blended by the float `parameter`: Idle at 0, Walk at `walk`, Run at `run` (the
 // stride speeds by default, so a mover's speed in m/s can drive it).
 platform::BlendTree LocomotionBlend(std::string parameter, float walk = kWalkSpeed, float run = kRunSpeed);

@@ -16,20 +16,20 @@ constexpr float kTau = 2.0f * math::kPi;
 
 struct Gait {
   const char* name;
-  float period;     // seconds per cycle, a step of each foot
-  float speed;      // m/s
-  float stance;     // share of the cycle a foot lies flat on the floor
-  float drop;       // how much lower the hips ride than at rest
-  float bob;        // rise and fall of the hips, twice a cycle
-  float bobPhase;   // where in the stance the hips are highest (0: at touch-down)
-  float lift;       // how high the ankle rises in the swing
-  float toeOff;     // the foot's pitch after lift-off, toe down
-  float heelStrike; // the toe raised before touch-down
-  float twist;      // hips' yaw either way
-  float lean;       // the upper body's forward lean
-  float armSwing;   // the upper arms' pitch either way
-  float elbow;      // the forearms' bend
-  float elbowSwing; // more bend with the arm forward
+  float period;      // seconds per cycle, a step of each foot
+  float speed;       // m/s
+  float stance;      // share of the cycle a foot lies flat on the floor
+  float drop;        // how much lower the hips ride than at rest
+  float bob;         // rise and fall of the hips, twice a cycle
+  float bobPhase;    // where in the stance the hips are highest (0: at touch-down)
+  float lift;        // how high the ankle rises in the swing
+  float toeOff;      // the foot's pitch after lift-off, toe down
+  float heelStrike;  // the toe raised before touch-down
+  float twist;       // hips' yaw either way
+  float lean;        // the upper body's forward lean
+  float armSwing;    // the upper arms' pitch either way
+  float elbow;       // the forearms' bend
+  float elbowSwing;  // more bend with the arm forward
   int keys;
 };
 
@@ -56,8 +56,8 @@ FootAt Foot(const Gait& g, float phase, float x) {
   const float pitch = u < 0.5f ? g.toeOff * wave : g.heelStrike * wave;
   // The toe or the heel clears the floor, whichever points down.
   const float rad = pitch * math::kDeg2Rad;
-  const float clear = pitch > 0.0f ? 0.078f * std::cos(rad) + 0.19f * std::sin(rad)
-                                   : 0.078f * std::cos(rad) + 0.08f * std::sin(-rad);
+  const float clear =
+      pitch > 0.0f ? 0.078f * std::cos(rad) + 0.19f * std::sin(rad) : 0.078f * std::cos(rad) + 0.08f * std::sin(-rad);
   const float y = std::max(kAnkleHeight + g.lift * std::sin(math::kPi * u), clear + 0.005f);
   return {{x, y, z}, pitch, false};
 }

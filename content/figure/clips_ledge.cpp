@@ -44,8 +44,10 @@ Pose Braced(float sway = 0.0f, float left_x = -kGripApart, float right_x = kGrip
   p[Bone::Neck] = {-12.0f, 0.0f, 0.0f};
   p[Bone::Head] = {-14.0f, 0.0f, 0.0f};
   HoldLedge(p, kBraced, left_x + p.root.x, right_x + p.root.x);
-  Reach(p, Leg(Side::Left), {-0.17f, 0.58f, kBraced.wall - 0.15f}, {-0.8f, 0.3f, 1.0f}, math::Euler(-65.0f, -10.0f, 0.0f));
-  Reach(p, Leg(Side::Right), {0.17f, 0.52f, kBraced.wall - 0.15f}, {0.8f, 0.3f, 1.0f}, math::Euler(-65.0f, 10.0f, 0.0f));
+  Reach(p, Leg(Side::Left), {-0.17f, 0.58f, kBraced.wall - 0.15f}, {-0.8f, 0.3f, 1.0f},
+        math::Euler(-65.0f, -10.0f, 0.0f));
+  Reach(p, Leg(Side::Right), {0.17f, 0.52f, kBraced.wall - 0.15f}, {0.8f, 0.3f, 1.0f},
+        math::Euler(-65.0f, 10.0f, 0.0f));
   return p;
 }
 
@@ -93,10 +95,12 @@ KeyClip ShimmyRight(const char* name, const Ledge& l) {
     p.root = {root, 0.0f, 0.0f};
     // The moving hand lifts a little off the edge.
     HoldLedge(p, l, lx, r);
-    if (t > 0.0f && t < 0.5f) PlaceHand(p, Side::Right, Grip(l, r) - p.root + Vec3(0.0f, 0.06f * std::sin(kTau * t), 0.0f),
-                                        {0.6f, -0.3f, -1.0f}, GripRotation());
-    if (t > 0.5f && t < 1.0f) PlaceHand(p, Side::Left, Grip(l, lx) - p.root + Vec3(0.0f, -0.06f * std::sin(kTau * t), 0.0f),
-                                        {-0.6f, -0.3f, -1.0f}, GripRotation());
+    if (t > 0.0f && t < 0.5f)
+      PlaceHand(p, Side::Right, Grip(l, r) - p.root + Vec3(0.0f, 0.06f * std::sin(kTau * t), 0.0f),
+                {0.6f, -0.3f, -1.0f}, GripRotation());
+    if (t > 0.5f && t < 1.0f)
+      PlaceHand(p, Side::Left, Grip(l, lx) - p.root + Vec3(0.0f, -0.06f * std::sin(kTau * t), 0.0f),
+                {-0.6f, -0.3f, -1.0f}, GripRotation());
     return p;
   });
   clip.Curve("RHandCurve", {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}}, true);

@@ -64,7 +64,9 @@ KeyClip PoleStand() {
 KeyClip Vaulting() {
   KeyClip clip("Vaulting", 1.2f, false);
   const Vec3 hand{-0.1f, 1.05f, 0.72f};
-  const auto on_box = [&](Pose& p) { PlaceHand(p, Side::Left, hand - p.root, {-1.0f, 0.0f, -0.5f}, math::Euler(0.0f, 0.0f, 0.0f)); };
+  const auto on_box = [&](Pose& p) {
+    PlaceHand(p, Side::Left, hand - p.root, {-1.0f, 0.0f, -0.5f}, math::Euler(0.0f, 0.0f, 0.0f));
+  };
   Pose start = Crouch(0.05f, 15.0f);
   Pose plant = Crouch(0.1f, 30.0f);
   plant.root = {0.0f, 0.0f, 0.32f};

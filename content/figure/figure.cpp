@@ -19,9 +19,8 @@ struct Paints {
 
 Paints MakePaints(const Look& look) {
   auto paint = [&](const char* part, platform::Color c) { return Paint(look.name + "/" + part, c); };
-  return {paint("Skin", look.skin),   paint("Shirt", look.shirt), paint("Pants", look.pants),
-          paint("Shoes", look.shoes), paint("Cap", look.cap),     paint("Eyes", look.eyes),
-          paint("Hair", look.hair),   paint("Soles", look.soles)};
+  return {paint("Skin", look.skin), paint("Shirt", look.shirt), paint("Pants", look.pants), paint("Shoes", look.shoes),
+          paint("Cap", look.cap),   paint("Eyes", look.eyes),   paint("Hair", look.hair),   paint("Soles", look.soles)};
 }
 
 platform::SceneObject& Part(platform::Transform& bone, PrimitiveType type, const std::shared_ptr<platform::Material>& m,

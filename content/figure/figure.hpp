@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "content/figure/skeleton.hpp"
 #include "platform/animation/animator.hpp"

@@ -203,13 +203,16 @@ std::shared_ptr<platform::AnimationClip> KeyClip::Build() const {
       }
       for (int c = 0; c < 4; ++c)
         clip.AddCurve(platform::CurveTarget::Bone(Human(static_cast<Bone>(b)), kQuaternion[c]),
-                      channel([&](std::size_t k) { return c == 0 ? q[k].x : c == 1 ? q[k].y : c == 2 ? q[k].z : q[k].w; }));
+                      channel([&](std::size_t k) {
+                        return c == 0 ? q[k].x : c == 1 ? q[k].y : c == 2 ? q[k].z : q[k].w;
+                      }));
     }
     constexpr P kPosition[3] = {P::PositionX, P::PositionY, P::PositionZ};
     for (int axis = 0; axis < 3; ++axis)
       clip.AddCurve(platform::CurveTarget::Bone(platform::HumanBodyBones::Hips, kPosition[axis]),
                     channel([&](std::size_t k) { return Skeleton()[0].rest[axis] + keys_[k].second.hips[axis]; }));
-    const bool travels = std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return !math::IsZero(k.second.root); });
+    const bool travels =
+        std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return !math::IsZero(k.second.root); });
     constexpr P kRoot[3] = {P::RootX, P::RootY, P::RootZ};
     if (travels)
       for (int axis = 0; axis < 3; ++axis)

@@ -46,7 +46,7 @@ enum class Side : std::uint8_t { Left, Right };
 
 struct BoneSpec {
   const char* name;
-  Bone parent;  // the hips' own parent is the figure's root (itself here)
+  Bone parent;          // the hips' own parent is the figure's root (itself here)
   platform::Vec3 rest;  // local position under the parent
 };
 

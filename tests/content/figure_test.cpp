@@ -1,10 +1,11 @@
+#include "content/figure/figure.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "content/figure/clips.hpp"
-#include "content/figure/figure.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
 
@@ -72,7 +73,8 @@ TEST_F(Posed, EveryClipPlantsEachFootWhileItsCurveReadsOne) {
     const float length = clip->length;
     walking += speed > 0.0f;
     const int samples = clip->loop ? 2 * kSamples : kSamples;  // two cycles: a stance across a loop's end is whole
-    for (const auto& [bone, curve] : {std::pair{Bone::LeftFoot, "LeftFootCurve"}, {Bone::RightFoot, "RightFootCurve"}}) {
+    for (const auto& [bone, curve] :
+         {std::pair{Bone::LeftFoot, "LeftFootCurve"}, {Bone::RightFoot, "RightFootCurve"}}) {
       int planted = 0;
       bool in_stance = false;
       Vec3 landed{0.0f};
@@ -112,10 +114,10 @@ Vec3 RootTravel(const platform::AnimationClip& clip, float n) {
 // The climbing code matches the left hand of a grab or a hop to its hold by the end of a window;
 // from then on the clip keeps that hand where it is, so the match holds.
 TEST_F(Posed, GrabsAndHopsKeepTheLeftHandOnItsHoldFromTheirMatchEnd) {
-  const std::pair<const char*, float> windows[] = {
-      {"Idle To Braced Hang", 0.56f}, {"Idle To Freehang", 0.56f},    {"Drop To Bracedhang", 0.45f},
-      {"Drop To Freehang", 0.45f},    {"Braced Hang Hop Left", 0.49f}, {"Braced Hang Hop Right", 0.49f},
-      {"Braced Hang Hop Up", 0.48f},  {"Braced Hang Hop Down", 0.7f}};
+  const std::pair<const char*, float> windows[] = {{"Idle To Braced Hang", 0.56f},  {"Idle To Freehang", 0.56f},
+                                                   {"Drop To Bracedhang", 0.45f},   {"Drop To Freehang", 0.45f},
+                                                   {"Braced Hang Hop Left", 0.49f}, {"Braced Hang Hop Right", 0.49f},
+                                                   {"Braced Hang Hop Up", 0.48f},   {"Braced Hang Hop Down", 0.7f}};
   for (const auto& [name, end] : windows) {
     const auto clip = Clip(name);
     ASSERT_NE(clip, nullptr) << name;
@@ -124,18 +126,39 @@ TEST_F(Posed, GrabsAndHopsKeepTheLeftHandOnItsHoldFromTheirMatchEnd) {
     for (int i = 0; i <= 20; ++i) {
       const float t = end + (1.0f - end) * static_cast<float>(i) / 20.0f;
       Show(name, std::min(t, 0.999f));
-      EXPECT_LT(platform::math::Distance(At(Bone::LeftHand) + RootTravel(*clip, t), hold), 0.01f) << name << " at " << t;
+      EXPECT_LT(platform::math::Distance(At(Bone::LeftHand) + RootTravel(*clip, t), hold), 0.01f)
+          << name << " at " << t;
     }
   }
 }
 
 // The climbing code and the vault actions play states by these names.
 TEST(FigureClips, EveryStateTheClimbingAndVaultCodeNamesHasItsClip) {
-  for (const char* name :
-       {"Idle", "Walk", "Run", "Fall", "Land", "Jump Down Slow", "Idle To Braced Hang", "Idle To Freehang",
-        "Drop To Bracedhang", "Drop To Freehang", "Braced To FreeHang", "Free Hang To Braced", "Braced Hang Hop Left",
-        "Braced Hang Hop Right", "Braced Hang Hop Up", "Braced Hang Hop Down", "Braced Hang To Crouch", "Freehang Climb",
-        "Predicted Jump", "Vaulting", "Deep Jump", "Running Slide", "Reach", "Reach High", "Stunned"})
+  for (const char* name : {"Idle",
+                           "Walk",
+                           "Run",
+                           "Fall",
+                           "Land",
+                           "Jump Down Slow",
+                           "Idle To Braced Hang",
+                           "Idle To Freehang",
+                           "Drop To Bracedhang",
+                           "Drop To Freehang",
+                           "Braced To FreeHang",
+                           "Free Hang To Braced",
+                           "Braced Hang Hop Left",
+                           "Braced Hang Hop Right",
+                           "Braced Hang Hop Up",
+                           "Braced Hang Hop Down",
+                           "Braced Hang To Crouch",
+                           "Freehang Climb",
+                           "Predicted Jump",
+                           "Vaulting",
+                           "Deep Jump",
+                           "Running Slide",
+                           "Reach",
+                           "Reach High",
+                           "Stunned"})
     EXPECT_NE(Clip(name), nullptr) << name;
   EXPECT_EQ(Clip("Hanging Movement"), nullptr);  // a blend state, not a clip
 }

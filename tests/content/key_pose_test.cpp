@@ -1,8 +1,8 @@
 // The key-pose layer the figure's clips are written in: limbs reaching for targets, mirrored
 // poses, and the smooth keys between them.
-#include <gtest/gtest.h>
-
 #include "content/figure/key_pose.hpp"
+
+#include <gtest/gtest.h>
 
 namespace content::figure {
 namespace {
@@ -79,7 +79,8 @@ TEST(KeyPose, AMirroredPoseIsTheReflectionOfTheOriginal) {
 }
 
 TEST(KeyPose, SmoothKeysStayBetweenTheirKeysAndALoopRunsOnThroughItsEnd) {
-  const std::vector<std::pair<float, float>> samples{{0.0f, 0.0f}, {0.2f, 1.0f}, {0.3f, 1.0f}, {0.6f, 0.1f}, {1.0f, 0.0f}};
+  const std::vector<std::pair<float, float>> samples{
+      {0.0f, 0.0f}, {0.2f, 1.0f}, {0.3f, 1.0f}, {0.6f, 0.1f}, {1.0f, 0.0f}};
   const auto keys = SmoothKeys(samples, false, 1.0f);
   for (int i = 0; i <= 200; ++i) {
     const float t = static_cast<float>(i) / 200.0f;

@@ -60,6 +60,13 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
          o.scene = v;
          return std::nullopt;
        }},
+      {"--clip", "NAME", "with --scene anim-gallery, hold the gallery on the clip NAME",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("the clip name is empty");
+         if (!content::SetGalleryClip(v)) return std::string("'").append(v).append("' is not one of the figure's clips");
+         o.clip = v;
+         return std::nullopt;
+       }},
       Switch<RunnerOptions>("--profile", "print how long each stage of the frame took, at the end of the run",
                             &RunnerOptions::profile),
       Switch<RunnerOptions>("--headless", "run the headless runner even when a display is there",
@@ -114,6 +121,7 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   if (!o.visit.empty() && !o.autoplay) parsed.error = "--visit needs --autoplay";
   if (o.at && o.screenshot.empty()) parsed.error = "--at needs --screenshot";
   if (!o.screenshot.empty() && !o.at) parsed.error = "--screenshot needs --at";
+  if (!o.clip.empty() && o.scene != content::kAnimGalleryScene) parsed.error = "--clip needs --scene anim-gallery";
   return parsed;
 }
 

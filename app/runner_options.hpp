@@ -17,6 +17,7 @@ struct RunnerOptions {
   bool autoplay = false;
   std::string visit;  // a screen the automatic player opens from the menu first; empty: none
   std::string scene;  // a registered scene to boot straight into; empty: the boot scene
+  std::string clip;   // with --scene anim-gallery, the clip the gallery holds on
   bool verbose = false;
   bool profile = false;
   bool headless = false;

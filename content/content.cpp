@@ -14,6 +14,7 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterGameScene();
     RegisterLinksPanel();
+    RegisterAnimGallery();
     RegisterShopAssets();
     climbing::RegisterClimbing();
     RegisterGrabPoints();

@@ -19,6 +19,8 @@ namespace content {
 
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kGameScene = "Game";
+// The animation gallery: the humanoid figure playing its clips one by one (--scene anim-gallery).
+inline constexpr const char* kAnimGalleryScene = "anim-gallery";
 // The game scene's level list holds the pin-ball stage's entry at this index, in place of the
 // course with that index.
 // The level-complete panel asks for a review when it advances onto 1 or 5, the stage's own
@@ -35,6 +37,13 @@ void RegisterBootScene();
 void RegisterGameScene();
 void RegisterSounds();  // content/sounds.hpp names them
 void RegisterLinksPanel();
+void RegisterAnimGallery();
+
+// Holds the gallery on the clip `clip` (empty: every clip in turn); an unknown clip is refused
+// (false) and changes nothing.
+bool SetGalleryClip(std::string_view clip);
+// The clips the gallery plays, in order.
+std::vector<std::string> GalleryClips();
 
 // The links panel, built straight under `parent`, a canvas or UI element: rate, share, privacy,
 // more games and social buttons on one SocialSharing, and a rotating house-ad icon.

@@ -47,6 +47,7 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"--autoplay", "--visit", "chest"}, "--visit: 'chest' is not shop, daily or wheel"},
       {{"--visit", "shop"}, "--visit needs --autoplay"},
       {{"--scene", ""}, "--scene: the scene name is empty"},
+      {{"--clip", "Walk"}, "--clip needs --scene anim-gallery"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }
@@ -73,6 +74,12 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_EQ(all.options.seconds, 3.0f);
   EXPECT_EQ(all.options.visit, "wheel");
   EXPECT_EQ(all.options.scene, "Climbing");
+
+  const auto gallery = Parse({"--scene", "anim-gallery", "--clip", "Walk"});
+  ASSERT_TRUE(gallery.ok()) << gallery.error;
+  EXPECT_EQ(gallery.options.scene, "anim-gallery");
+  EXPECT_EQ(gallery.options.clip, "Walk");
+  EXPECT_TRUE(none.options.scene.empty());
 }
 
 // One help for both executables: every flag with its line, the window's own under their heading.

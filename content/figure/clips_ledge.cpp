@@ -153,9 +153,19 @@ KeyClip DropToHang(const char* name, const Ledge& l) {
   return clip;
 }
 
+// Between the braced and the free hang on the same edge: the body settles to the other hang's
+// height and distance from the wall while the hands stay where they hold (the climbing code
+// matches the left hand at the start), so the root travels by the difference.
 KeyClip SwitchHang(const char* name, const Ledge& from, const Ledge& to) {
   KeyClip clip(name, 0.6f, false);
-  clip.Key(0.0f, Hang(from)).Key(0.5f, Hang(to, !to.braced ? 0.8f : 0.0f)).Key(1.0f, Hang(to));
+  clip.Sample(6, [&](float t) {
+    const float s = math::SmoothStep(0.0f, 1.0f, t / 0.7f);
+    const Ledge at{math::Lerp(from.height, to.height, s), math::Lerp(from.wall, to.wall, s), to.braced};
+    Pose p = t == 0.0f ? Hang(from) : Hang(to, to.braced ? 0.0f : 0.8f * std::sin(math::kPi * t));
+    HoldLedge(p, at, -kGripApart, kGripApart);
+    p.root = Grip(from, 0.0f) - Grip(at, 0.0f);
+    return p;
+  });
   return clip;
 }
 

@@ -57,7 +57,8 @@ Stage StageFor(std::string_view clip) {
     const float back = free ? free_back : braced_back, height = free ? kFreeLedgeHeight : kBracedLedgeHeight;
     return {Vec3(0.0f), {0.0f, height * 0.5f, back}, {2.4f, height, 1.0f}, false, {0.0f, 1.8f, 0.5f}, 5.4f};
   }
-  if (Has(clip, "Free") && !Has(clip, "To Braced"))
+  // The switches between the hangs are shown on the braced hang's wall, where they start or end.
+  if (Has(clip, "Free") && !Has(clip, "Braced"))
     return {Vec3(0.0f), {0.0f, kFreeLedgeHeight - 0.1f, free_back}, {2.4f, 0.2f, 1.0f}, false, hang_look};
   if (Has(clip, "Braced") || Has(clip, "Let Go") || Has(clip, "Hop"))
     return {

@@ -19,9 +19,10 @@ constexpr float kGripApart = 0.2f;
 
 struct Ledge {
   float height, wall;
+  bool braced;  // the feet find the wall under the hold
 };
-constexpr Ledge kBraced{kBracedLedgeHeight, kBracedWallDistance};
-constexpr Ledge kFree{kFreeLedgeHeight, kFreeWallDistance};
+constexpr Ledge kBraced{kBracedLedgeHeight, kBracedWallDistance, true};
+constexpr Ledge kFree{kFreeLedgeHeight, kFreeWallDistance, false};
 
 Quat GripRotation() { return math::Euler(-60.0f, 0.0f, 0.0f); }
 
@@ -69,11 +70,11 @@ Pose Free(float swing = 0.0f, float left_x = -kGripApart, float right_x = kGripA
   return p;
 }
 
-Pose Hang(const Ledge& l, float sway = 0.0f) { return &l == &kBraced ? Braced(sway) : Free(sway); }
+Pose Hang(const Ledge& l, float sway = 0.0f) { return l.braced ? Braced(sway) : Free(sway); }
 
 KeyClip HangIdle(const char* name, const Ledge& l) {
   KeyClip clip(name, 2.4f, true);
-  clip.Sample(4, [&](float t) { return Hang(l, (&l == &kBraced ? 0.015f : 1.0f) * std::sin(kTau * t)); });
+  clip.Sample(4, [&](float t) { return Hang(l, (l.braced ? 0.015f : 1.0f) * std::sin(kTau * t)); });
   clip.Curve("LHandCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   clip.Curve("RHandCurve", {{0.0f, 1.0f}, {1.0f, 1.0f}}, true);
   return clip;
@@ -91,7 +92,7 @@ KeyClip ShimmyRight(const char* name, const Ledge& l) {
     const float r = kGripApart + kStep * math::SmoothStep(0.0f, 1.0f, std::min(1.0f, 2.0f * t));
     const float lx = -kGripApart + kStep * math::SmoothStep(0.0f, 1.0f, std::max(0.0f, 2.0f * t - 1.0f));
     const float sway = 0.02f * std::sin(kTau * t);
-    Pose p = &l == &kBraced ? Braced(sway) : Free(0.3f * std::sin(kTau * t));
+    Pose p = l.braced ? Braced(sway) : Free(0.3f * std::sin(kTau * t));
     p.root = {root, 0.0f, 0.0f};
     // The moving hand lifts a little off the edge.
     HoldLedge(p, l, lx, r);
@@ -121,9 +122,9 @@ KeyClip IdleToHang(const char* name, const Ledge& l) {
   reach[Bone::LeftLowerLeg] = {25.0f, 0.0f, 0.0f};
   reach[Bone::LeftFoot] = {35.0f, 0.0f, 0.0f};
   reach.Symmetric(Side::Left);
-  Pose caught = Hang(l, &l == &kBraced ? 0.0f : 1.0f);
+  Pose caught = Hang(l, l.braced ? 0.0f : 1.0f);
   clip.Key(0.0f, StandingPose()).Key(0.2f, Crouch(0.22f, 25.0f)).Key(0.4f, reach).Key(0.56f, caught);
-  clip.Key(0.75f, Hang(l, &l == &kBraced ? 0.01f : -0.6f)).Key(1.0f, Hang(l));
+  clip.Key(0.75f, Hang(l, l.braced ? 0.01f : -0.6f)).Key(1.0f, Hang(l));
   return clip;
 }
 
@@ -141,7 +142,7 @@ KeyClip DropToHang(const char* name, const Ledge& l) {
   clip.Key(0.0f, StandingPose()).Key(0.15f, crouch).Key(0.3f, off);
   // Caught at 0.45 and held a moment (a flat key, so the hand stops on the edge); a braced body
   // then sinks a little onto its bent arms and back (straight arms cannot give).
-  const float sink = &l == &kBraced ? 0.03f : 0.0f;
+  const float sink = l.braced ? 0.03f : 0.0f;
   for (float t : {0.45f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}) {
     Pose hang = Hang(l);
     hang.hips += Vec3(0.0f, -sink * std::sin(math::kPi * std::max(0.0f, t - 0.5f) / 0.5f), 0.0f);
@@ -152,9 +153,19 @@ KeyClip DropToHang(const char* name, const Ledge& l) {
   return clip;
 }
 
+// Between the braced and the free hang on the same edge: the body settles to the other hang's
+// height and distance from the wall while the hands stay where they hold (the climbing code
+// matches the left hand at the start), so the root travels by the difference.
 KeyClip SwitchHang(const char* name, const Ledge& from, const Ledge& to) {
   KeyClip clip(name, 0.6f, false);
-  clip.Key(0.0f, Hang(from)).Key(0.5f, Hang(to, &to == &kFree ? 0.8f : 0.0f)).Key(1.0f, Hang(to));
+  clip.Sample(6, [&](float t) {
+    const float s = math::SmoothStep(0.0f, 1.0f, t / 0.7f);
+    const Ledge at{math::Lerp(from.height, to.height, s), math::Lerp(from.wall, to.wall, s), to.braced};
+    Pose p = t == 0.0f ? Hang(from) : Hang(to, to.braced ? 0.0f : 0.8f * std::sin(math::kPi * t));
+    HoldLedge(p, at, -kGripApart, kGripApart);
+    p.root = Grip(from, 0.0f) - Grip(at, 0.0f);
+    return p;
+  });
   return clip;
 }
 

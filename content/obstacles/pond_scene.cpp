@@ -20,8 +20,8 @@ using platform::PrimitiveType;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kWaterWidth = 24.0f;  // along x
-constexpr float kWaterDepth = 18.0f;  // along z
+constexpr float kWaterWidth = 14.0f;  // along x
+constexpr float kWaterDepth = 20.0f;  // along z
 
 // The paints, each made once by name.
 struct PaintSpec {
@@ -31,7 +31,7 @@ struct PaintSpec {
 constexpr PaintSpec kGrass{"PondGrass", {0.45f, 0.78f, 0.32f, 1}};
 constexpr PaintSpec kSand{"PondSand", {0.96f, 0.85f, 0.55f, 1}};
 constexpr PaintSpec kWood{"PondWood", {0.62f, 0.42f, 0.25f, 1}};
-constexpr PaintSpec kRock{"PondRock", {0.62f, 0.64f, 0.7f, 1}};
+constexpr PaintSpec kRock{"PondRock", {0.5f, 0.5f, 0.56f, 1}};
 constexpr PaintSpec kLeaves{"PondLeaves", {0.3f, 0.7f, 0.28f, 1}};
 std::shared_ptr<platform::Material> PaintOf(const PaintSpec& p) { return Paint(p.name, p.color); }
 
@@ -46,23 +46,22 @@ struct Standing {
 
 // Shore bumps, the island, the pier's legs, mooring posts and rocks.
 const Standing kStanding[] = {
-    {"Shore", PrimitiveType::Cylinder, kGrass, {-9.5f, 0.0f, 8.0f}, {6.0f, 0.3f, 4.0f}},
-    {"Shore", PrimitiveType::Cylinder, kGrass, {10.5f, 0.0f, -3.0f}, {5.0f, 0.3f, 7.0f}},
-    {"Shore", PrimitiveType::Cylinder, kGrass, {-11.0f, 0.0f, -5.5f}, {4.0f, 0.3f, 4.5f}},
-    {"Island", PrimitiveType::Cylinder, kSand, {4.0f, 0.0f, 3.5f}, {6.5f, 0.35f, 5.0f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-4.35f, 0.0f, -8.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-2.65f, 0.0f, -8.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-4.35f, 0.0f, -5.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-2.65f, 0.0f, -5.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-4.35f, 0.0f, -2.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-2.65f, 0.0f, -2.5f}, {0.3f, 0.9f, 0.3f}},
-    {"Post", PrimitiveType::Cylinder, kWood, {-1.0f, 0.0f, 0.5f}, {0.45f, 0.75f, 0.45f}},
-    {"Post", PrimitiveType::Cylinder, kWood, {0.6f, 0.0f, -1.2f}, {0.45f, 0.6f, 0.45f}},
-    {"Post", PrimitiveType::Cylinder, kWood, {2.0f, 0.0f, -3.4f}, {0.45f, 0.8f, 0.45f}},
-    {"Rock", PrimitiveType::Sphere, kRock, {5.5f, 0.0f, -5.0f}, {1.6f, 1.0f, 1.3f}},
-    {"Rock", PrimitiveType::Sphere, kRock, {6.6f, 0.0f, -4.2f}, {0.9f, 0.6f, 0.8f}},
-    {"Rock", PrimitiveType::Sphere, kRock, {-6.5f, 0.0f, 2.5f}, {1.3f, 0.8f, 1.5f}},
-    {"Rock", PrimitiveType::Sphere, kRock, {-1.5f, 0.0f, 6.5f}, {1.0f, 0.7f, 1.0f}},
+    {"Shore", PrimitiveType::Cylinder, kGrass, {-7.0f, 0.0f, 6.0f}, {4.0f, 0.3f, 3.0f}},
+    {"Shore", PrimitiveType::Cylinder, kGrass, {7.0f, 0.0f, -2.0f}, {3.5f, 0.3f, 6.0f}},
+    {"Shore", PrimitiveType::Cylinder, kGrass, {-7.0f, 0.0f, -5.0f}, {3.0f, 0.3f, 4.0f}},
+    {"Island", PrimitiveType::Cylinder, kSand, {2.5f, 0.0f, 5.0f}, {5.0f, 0.35f, 4.5f}},
+    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-3.7f, 0.0f, -7.9f}, {0.3f, 0.9f, 0.3f}},
+    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-2.3f, 0.0f, -7.9f}, {0.3f, 0.9f, 0.3f}},
+    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-3.7f, 0.0f, -5.1f}, {0.3f, 0.9f, 0.3f}},
+    {"Pier Leg", PrimitiveType::Cylinder, kWood, {-2.3f, 0.0f, -5.1f}, {0.3f, 0.9f, 0.3f}},
+    {"Post", PrimitiveType::Cylinder, kWood, {-1.6f, 0.0f, 0.8f}, {0.45f, 0.75f, 0.45f}},
+    {"Post", PrimitiveType::Cylinder, kWood, {-0.3f, 0.0f, -2.6f}, {0.45f, 0.6f, 0.45f}},
+    {"Post", PrimitiveType::Cylinder, kWood, {1.3f, 0.0f, -4.8f}, {0.45f, 0.8f, 0.45f}},
+    {"Post", PrimitiveType::Cylinder, kWood, {2.9f, 0.0f, -7.0f}, {0.45f, 0.65f, 0.45f}},
+    {"Rock", PrimitiveType::Sphere, kRock, {4.3f, 0.0f, -1.2f}, {1.6f, 1.0f, 1.3f}},
+    {"Rock", PrimitiveType::Sphere, kRock, {5.2f, 0.0f, -0.4f}, {0.9f, 0.6f, 0.8f}},
+    {"Rock", PrimitiveType::Sphere, kRock, {-3.8f, 0.0f, 3.2f}, {1.3f, 0.8f, 1.5f}},
+    {"Rock", PrimitiveType::Sphere, kRock, {-1.0f, 0.0f, 8.0f}, {1.0f, 0.7f, 1.0f}},
 };
 
 std::shared_ptr<platform::Material> WaterMaterial() {
@@ -100,13 +99,13 @@ void BuildPond(platform::World& world) {
     o.AddComponent<Tinplate::WaterAffector>();
   }
   // The pier's deck rests on its legs, above the water: it casts no silhouette of its own.
-  Shape(world, nullptr, PrimitiveType::Cube, PaintOf(kWood), "Pier", {-3.5f, 0.95f, -6.0f},
-        {2.2f, 0.15f, 8.0f});
+  Shape(world, nullptr, PrimitiveType::Cube, PaintOf(kWood), "Pier", {-3.0f, 0.95f, -7.7f},
+        {2.0f, 0.15f, 6.0f});
   // A tree on the island.
-  Shape(world, nullptr, PrimitiveType::Cylinder, PaintOf(kWood), "Trunk", {4.5f, 1.3f, 4.0f},
+  Shape(world, nullptr, PrimitiveType::Cylinder, PaintOf(kWood), "Trunk", {3.0f, 1.3f, 5.5f},
         {0.35f, 1.0f, 0.35f});
   Shape(world, nullptr, PrimitiveType::Sphere, PaintOf(kLeaves), "Crown",
-        {4.5f, 2.9f, 4.0f}, {2.2f, 2.0f, 2.2f});
+        {3.0f, 2.9f, 5.5f}, {2.2f, 2.0f, 2.2f});
 
   SceneObject& water = Shape(world, nullptr, PrimitiveType::Quad, WaterMaterial(), "Water", {0, 0, 0},
                              {kWaterWidth, kWaterDepth, 1});
@@ -117,9 +116,9 @@ void BuildPond(platform::World& world) {
 
   SceneObject& camera = world.CreateObject("Main Camera");
   camera.tag = "MainCamera";
-  camera.transform().SetPosition({0, 11.0f, -17.0f});
-  camera.transform().LookAt(Vec3(0, 0, -1.0f));
-  camera.AddComponent<platform::Camera>().fieldOfView = 50.0f;
+  camera.transform().SetPosition({0, 10.0f, -18.0f});
+  camera.transform().LookAt(Vec3(0, 0, 2.0f));
+  camera.AddComponent<platform::Camera>();
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "content/content.hpp"
 #include "content/obstacles/water.hpp"
 #include "obstacles/cartoon_water.hpp"
 #include "obstacles/water_affector.hpp"
+#include "platform/core/camera.hpp"
 #include "platform/core/log.hpp"
 #include "tests/platform/render/gl_fixture.hpp"
 
@@ -147,6 +149,34 @@ TEST_F(GlWater, TurningTheWaterChangesNothing) {
   const auto b = Read(renderer(), *std::dynamic_pointer_cast<RenderTexture>(turned.material->mainTexture));
   EXPECT_GT(Brightest(a), 100);
   EXPECT_EQ(a.pixels, b.pixels);
+}
+
+TEST_F(GlWater, ThePondShowsFoamAtAPostAndBlueOpenWater) {
+  platform::LogCapture log;
+  content::RegisterAll();
+  world->screen().width = 270;
+  world->screen().height = 480;
+  world->LoadScene(content::obstacles::kPondScene);
+  const PixelImage image = Frame();
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0) << "every water shader compiles and links";
+  const platform::Camera& camera = *platform::Camera::main(*world);
+  auto pixel = [&](Vec3 p) {
+    const Vec3 s = camera.WorldToScreenPoint(p);
+    return Vec3(s.x, s.y, 0.0f);
+  };
+  const Vec3 open = pixel({-0.8f, 0.0f, -6.5f});
+  const auto water = image.At(static_cast<int>(open.x), static_cast<int>(open.y));
+  EXPECT_GT(water.b, water.r + 60) << water;
+  EXPECT_LT(water.r, 120) << water;
+  // Around the base of the post at (1.3, -4.8): white foam beside the brown post.
+  const Vec3 base = pixel({1.3f, 0.0f, -4.8f});
+  int foam = 0;
+  for (int dy = -8; dy <= 8; ++dy)
+    for (int dx = -12; dx <= 12; ++dx) {
+      const auto c = image.At(static_cast<int>(base.x) + dx, static_cast<int>(base.y) + dy);
+      if (c.r > 215 && c.g > 215 && c.b > 215) ++foam;
+    }
+  EXPECT_GT(foam, 5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
+#include "content/obstacles/water.hpp"
 #include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterShopAssets();
     climbing::RegisterClimbing();
     RegisterGrabPoints();
+    obstacles::RegisterPond();
     GameBoot::RegisterLoadHook();
     return true;
   }();

@@ -2,9 +2,12 @@
 // "is playing" is false, and the others start when play does.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/edit_values.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -19,6 +22,11 @@ class Runs : public Behaviour {
   void OnFrame() override { Write(world().isPlaying() ? "frame" : "edit frame"); }
   void OnLateFrame() override { Write("late"); }
   void OnPhysicsStep() override { Write("step"); }
+  void OnValuesEdited() override {
+    Write(("edited " + std::to_string(value)).c_str());
+    if (value < 0) throw std::runtime_error("no negative values");
+  }
+  int value = 0;
 
  private:
   void Write(const char* what) { log->push_back(gameObject().name + " " + what); }
@@ -62,6 +70,17 @@ TEST_F(EditModeTest, DeferredDestructionHappensAtTheEndOfAnEditFrame) {
   world.Step(0.02f);
   EXPECT_EQ(world.Find("doomed"), nullptr);
   EXPECT_TRUE(ref);
+}
+
+TEST_F(EditModeTest, AValuesEditChangesTheValuesThenRunsOnValuesEditedGuardedLiveOrNot) {
+  Runs& tool = Make("tool", true);
+  EditValues(tool, [](Runs& r) { r.value = 3; });
+  tool.SetEnabled(false);
+  EditValues(tool, [](Runs& r) { r.value = 4; });
+  LogCapture capture;
+  EditValues(tool, [](Runs& r) { r.value = -1; });
+  EXPECT_EQ(log, (std::vector<std::string>{"tool edited 3", "tool edited 4", "tool edited -1"}));
+  EXPECT_EQ(capture.Count(LogLevel::Error, "no negative values (in OnValuesEdited of tool (Runs))"), 1);
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     debug_view.physics = true;
     debug_view.SetEnabled(options.debug_draw);
 
+    bool shot_taken = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "desktop_game: could not write %s\n", options.screenshot.c_str());
           exit_code = 1;
         } else {
+          shot_taken = true;
           std::printf("screenshot at %.2f s of game time: %s (%dx%d)\n", world.time().timeAsDouble(),
                       options.screenshot.c_str(), image.width, image.height);
         }
@@ -214,6 +216,12 @@ int main(int argc, char** argv) {
         window->Swap();
       }
       if (options.seconds && world.time().time() >= *options.seconds) break;
+    }
+    // A run that quit before --at wrote nothing: that is not a screenshot taken.
+    if (screenshot && !shot_taken && exit_code == 0) {
+      std::fprintf(stderr, "desktop_game: no screenshot written: the game quit at %.2f s, before --at\n",
+                   world.time().timeAsDouble());
+      exit_code = 1;
     }
     platform::Device::Quit(world);
     std::printf("desktop run: %.2f s of game time, scene '%s'\n", world.time().timeAsDouble(),

@@ -121,6 +121,8 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   if (!o.visit.empty() && !o.autoplay) parsed.error = "--visit needs --autoplay";
   if (o.at && o.screenshot.empty()) parsed.error = "--at needs --screenshot";
   if (!o.screenshot.empty() && !o.at) parsed.error = "--screenshot needs --at";
+  // The window stops at --seconds: a later --at would end the run without its screenshot.
+  if (o.at && o.seconds && *o.at > *o.seconds) parsed.error = "--at is after --seconds: the run would end first";
   if (!o.clip.empty() && o.scene != content::kAnimGalleryScene) parsed.error = "--clip needs --scene anim-gallery";
   return parsed;
 }

@@ -126,6 +126,7 @@ TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
       {{"--camera", "top"}, "--camera: 'top' is not views, chase, swipe-chase or free-look"},
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--screenshot", "x.png"}, "--screenshot needs --at"},
+      {{"--screenshot", "x.png", "--at", "3", "--seconds", "1"}, "--at is after --seconds: the run would end first"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
   const auto shot = Parse({"--screenshot", "x.png", "--at", "2.5", "--size", "640x480", "--frame-time", "0.0166667"});

@@ -121,9 +121,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::GlWindow> window =
       HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;
   if (!window) {
-    if (screenshot || !options.scene.empty()) {
-      std::fprintf(stderr, "desktop_game: %s needs a display: %s\n", screenshot ? "a screenshot" : "--scene",
-                   why.c_str());
+    if (screenshot) {
+      std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());
       return 1;
     }
     std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());

@@ -71,6 +71,24 @@ TEST(RunLogTest, OnlyTheNewestRunLogsAreKept) {
   EXPECT_EQ(names, kept);
 }
 
+// Logs named later than this run's (the clock was set back since, or a pid sorts after this
+// one's in the same second) are kept before older ones, but never in place of this run's own:
+// the file it writes to and names at the end stays.
+TEST(RunLogTest, NewerNamedLogsNeverRemoveThisRunsOwn) {
+  platform::TempDataDir data;
+  fs::create_directories(data.path() / "logs");
+  for (int pid = 1; pid <= 6; ++pid)
+    std::ofstream(data.path() / "logs" / ("run-29991231-235959-" + std::to_string(pid) + ".log"));
+  app::RunLog log(data.path().string(), {.console = false});
+  ASSERT_FALSE(log.path().empty());
+  EXPECT_TRUE(fs::exists(log.path()));
+  platform::Log::Error("still written");
+  EXPECT_EQ(platform::Files::ReadAllText(log.path()).value_or(""), "[error] still written\n");
+  int logs = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data.path() / "logs")) ++logs;
+  EXPECT_EQ(logs, app::RunLog::kKept);
+}
+
 // A save that failed at the end of the run (a full disk) is the run's last line and exit 3,
 // never a quiet success.
 TEST(EndRunTest, ALastSaveThatFailedIsTheLastLineAndExitCodeThree) {

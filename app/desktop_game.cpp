@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
     std::fputs(app::RunnerHelp().c_str(), stdout);
     return 0;
   }
+  // The hand-over drops the window's flags, and a screenshot dropped would end 0 without one.
+  if (options.headless && !options.screenshot.empty()) {
+    std::fprintf(stderr, "desktop_game: --screenshot needs the window: run without --headless\n");
+    return 2;
+  }
   if (options.headless) return RunHeadless(argc, argv);
   if (!options.camera.empty()) content::SetGameCameraRig(options.camera);
 

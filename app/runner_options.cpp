@@ -94,8 +94,10 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
       Window<RunnerOptions>({"--frame-time", "S", "step every frame by S seconds (0 < S <= 0.1) instead of the real time",
               [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
                 const std::optional<double> s = ParseNumber(v, 0.0, kMaxFrameTime);
-                if (!s || *s <= 0.0) return std::string("'").append(v).append("' is not seconds in (0, 0.1]");
-                o.frame_time = static_cast<float>(*s);
+                // Checked as the float the frames step by: a tiny value is 0 there, and the game would stand still.
+                const float step = s ? static_cast<float>(*s) : 0.0f;
+                if (!(step > 0.0f)) return std::string("'").append(v).append("' is not seconds in (0, 0.1]");
+                o.frame_time = step;
                 return std::nullopt;
               }}),
       Window<RunnerOptions>({"--camera", "NAME", "the game camera rig: views (the default), chase, swipe-chase or free-look",

@@ -123,6 +123,8 @@ TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
       {{"--size", "100x100x"}, "--size: '100x100x' is not WxH with each from 64 to 8192"},
       {{"--frame-time", "0"}, "--frame-time: '0' is not seconds in (0, 0.1]"},
       {{"--frame-time", "0.2"}, "--frame-time: '0.2' is not seconds in (0, 0.1]"},
+      // Above 0 as written, 0 as the float the frames step by: no game time would pass.
+      {{"--frame-time", "1e-50"}, "--frame-time: '1e-50' is not seconds in (0, 0.1]"},
       {{"--camera", "top"}, "--camera: 'top' is not views, chase, swipe-chase or free-look"},
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--screenshot", "x.png"}, "--screenshot needs --at"},

@@ -1,6 +1,8 @@
 #include "app/runner_options.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 #include "app/visit_screens.hpp"
 #include "content/content.hpp"
@@ -73,11 +75,13 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::headless),
       Window<RunnerOptions>({"--size", "WxH", "the window's size in pixels (64 to 8192 each; default 540x960)",
               [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
-                const std::string text(v);
+                // from_chars, not scanf: a number past int is refused rather than wrapped into range.
                 int w = 0, h = 0;
-                char tail = 0;
-                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 ||
-                    h > 8192)
+                const char* end = v.data() + v.size();
+                const auto [w_end, w_error] = std::from_chars(v.data(), end, w);
+                const bool by = w_error == std::errc() && w_end != end && *w_end == 'x';
+                const auto [h_end, h_error] = by ? std::from_chars(w_end + 1, end, h) : std::from_chars_result{};
+                if (!by || h_error != std::errc() || h_end != end || w < 64 || h < 64 || w > 8192 || h > 8192)
                   return std::string("'").append(v).append("' is not WxH with each from 64 to 8192");
                 o.width = w;
                 o.height = h;

@@ -121,6 +121,8 @@ TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
   const Case cases[] = {
       {{"--size", "12x"}, "--size: '12x' is not WxH with each from 64 to 8192"},
       {{"--size", "100x100x"}, "--size: '100x100x' is not WxH with each from 64 to 8192"},
+      // Past int: read as a wrapped 100 by a scanf-style parse.
+      {{"--size", "4294967396x100"}, "--size: '4294967396x100' is not WxH with each from 64 to 8192"},
       {{"--frame-time", "0"}, "--frame-time: '0' is not seconds in (0, 0.1]"},
       {{"--frame-time", "0.2"}, "--frame-time: '0.2' is not seconds in (0, 0.1]"},
       // Above 0 as written, 0 as the float the frames step by: no game time would pass.

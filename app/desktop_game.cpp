@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
     std::fputs(app::RunnerHelp().c_str(), stdout);
     return 0;
   }
+  // The hand-over drops the window's flags, and a screenshot dropped would end 0 without one.
+  if (options.headless && !options.screenshot.empty()) {
+    std::fprintf(stderr, "desktop_game: --screenshot needs the window: run without --headless\n");
+    return 2;
+  }
   if (options.headless) return RunHeadless(argc, argv);
   if (!options.camera.empty()) content::SetGameCameraRig(options.camera);
 
@@ -121,9 +126,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::GlWindow> window =
       HasDisplay() ? platform::GlWindow::Create(window_options, &why) : nullptr;
   if (!window) {
-    if (screenshot || !options.scene.empty()) {
-      std::fprintf(stderr, "desktop_game: %s needs a display: %s\n", screenshot ? "a screenshot" : "--scene",
-                   why.c_str());
+    if (screenshot) {
+      std::fprintf(stderr, "desktop_game: a screenshot needs a display: %s\n", why.c_str());
       return 1;
     }
     std::fprintf(stderr, "desktop_game: %s; running headless\n", why.c_str());
@@ -178,6 +182,7 @@ int main(int argc, char** argv) {
     debug_view.physics = true;
     debug_view.SetEnabled(options.debug_draw);
 
+    bool shot_taken = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!world.quitRequested()) {
       SDL_Event e;
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "desktop_game: could not write %s\n", options.screenshot.c_str());
           exit_code = 1;
         } else {
+          shot_taken = true;
           std::printf("screenshot at %.2f s of game time: %s (%dx%d)\n", world.time().timeAsDouble(),
                       options.screenshot.c_str(), image.width, image.height);
         }
@@ -214,6 +220,12 @@ int main(int argc, char** argv) {
         window->Swap();
       }
       if (options.seconds && world.time().time() >= *options.seconds) break;
+    }
+    // A run that quit before --at wrote nothing: that is not a screenshot taken.
+    if (screenshot && !shot_taken && exit_code == 0) {
+      std::fprintf(stderr, "desktop_game: no screenshot written: the game quit at %.2f s, before --at\n",
+                   world.time().timeAsDouble());
+      exit_code = 1;
     }
     platform::Device::Quit(world);
     std::printf("desktop run: %.2f s of game time, scene '%s'\n", world.time().timeAsDouble(),

@@ -33,14 +33,17 @@ std::string FileName() {
   return std::string(kPrefix).append(stamp).append("-").append(std::to_string(::getpid())).append(kSuffix);
 }
 
-// Leaves the newest `keep` run logs in the folder, this run's among them.
-void RemoveOldLogs(const fs::path& folder, std::size_t keep) {
+// Leaves the newest `keep` run logs in the folder, this run's (`own`) among them whatever its
+// name sorts after: a clock set back names it before older runs' logs.
+void RemoveOldLogs(const fs::path& folder, const fs::path& own, std::size_t keep) {
   std::error_code ec;
   std::vector<fs::path> logs;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
+    if (name == own.filename()) continue;
     if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && entry.is_regular_file(ec)) logs.push_back(entry.path());
   }
+  if (keep > 0) --keep;  // the place of this run's own
   if (logs.size() <= keep) return;
   std::sort(logs.begin(), logs.end());
   for (std::size_t i = 0; i + keep < logs.size(); ++i) fs::remove(logs[i], ec);
@@ -75,7 +78,7 @@ RunLog::RunLog(const std::string& data_folder, Options options) : options_(optio
     if (file_ != nullptr) {
       std::setvbuf(file_, nullptr, _IOLBF, 0);  // a crash keeps every line written before it
       path_ = file.string();
-      RemoveOldLogs(folder, kKept);
+      RemoveOldLogs(folder, file, kKept);
     } else if (options_.console) {
       std::fprintf(stderr, "[warning] the run log '%s' could not be made: %s\n", file.c_str(),
                    ec ? ec.message().c_str() : std::strerror(errno));

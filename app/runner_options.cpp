@@ -1,6 +1,8 @@
 #include "app/runner_options.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 #include "app/visit_screens.hpp"
 #include "content/content.hpp"
@@ -73,11 +75,13 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::headless),
       Window<RunnerOptions>({"--size", "WxH", "the window's size in pixels (64 to 8192 each; default 540x960)",
               [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
-                const std::string text(v);
+                // from_chars, not scanf: a number past int is refused rather than wrapped into range.
                 int w = 0, h = 0;
-                char tail = 0;
-                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 ||
-                    h > 8192)
+                const char* end = v.data() + v.size();
+                const auto [w_end, w_error] = std::from_chars(v.data(), end, w);
+                const bool by = w_error == std::errc() && w_end != end && *w_end == 'x';
+                const auto [h_end, h_error] = by ? std::from_chars(w_end + 1, end, h) : std::from_chars_result{};
+                if (!by || h_error != std::errc() || h_end != end || w < 64 || h < 64 || w > 8192 || h > 8192)
                   return std::string("'").append(v).append("' is not WxH with each from 64 to 8192");
                 o.width = w;
                 o.height = h;
@@ -94,8 +98,10 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
       Window<RunnerOptions>({"--frame-time", "S", "step every frame by S seconds (0 < S <= 0.1) instead of the real time",
               [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
                 const std::optional<double> s = ParseNumber(v, 0.0, kMaxFrameTime);
-                if (!s || *s <= 0.0) return std::string("'").append(v).append("' is not seconds in (0, 0.1]");
-                o.frame_time = static_cast<float>(*s);
+                // Checked as the float the frames step by: a tiny value is 0 there, and the game would stand still.
+                const float step = s ? static_cast<float>(*s) : 0.0f;
+                if (!(step > 0.0f)) return std::string("'").append(v).append("' is not seconds in (0, 0.1]");
+                o.frame_time = step;
                 return std::nullopt;
               }}),
       Window<RunnerOptions>({"--camera", "NAME", "the game camera rig: views (the default), chase, swipe-chase or free-look",
@@ -121,6 +127,8 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   if (!o.visit.empty() && !o.autoplay) parsed.error = "--visit needs --autoplay";
   if (o.at && o.screenshot.empty()) parsed.error = "--at needs --screenshot";
   if (!o.screenshot.empty() && !o.at) parsed.error = "--screenshot needs --at";
+  // The window stops at --seconds: a later --at would end the run without its screenshot.
+  if (o.at && o.seconds && *o.at > *o.seconds) parsed.error = "--at is after --seconds: the run would end first";
   if (!o.clip.empty() && o.scene != content::kAnimGalleryScene) parsed.error = "--clip needs --scene anim-gallery";
   return parsed;
 }

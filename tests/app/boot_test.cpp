@@ -7,9 +7,12 @@
 
 #include "app/boot.hpp"
 #include "app/run_log.hpp"
+#include "climbing/grab_points.hpp"
+#include "content/climbing/grab_graph.hpp"
 #include "game/state/gp_database.hpp"
 #include "game/state/save_data.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 #include "platform/device/files.hpp"
 #include "platform/device/temp_data_dir.hpp"
 
@@ -69,6 +72,44 @@ TEST(RunLogTest, OnlyTheNewestRunLogsAreKept) {
                                          "run-20200107-000000-1.log",
                                          fs::path(log.path()).filename()};
   EXPECT_EQ(names, kept);
+}
+
+// Logs named later than this run's (the clock was set back since, or a pid sorts after this
+// one's in the same second) are kept before older ones, but never in place of this run's own:
+// the file it writes to and names at the end stays.
+TEST(RunLogTest, NewerNamedLogsNeverRemoveThisRunsOwn) {
+  platform::TempDataDir data;
+  fs::create_directories(data.path() / "logs");
+  for (int pid = 1; pid <= 6; ++pid)
+    std::ofstream(data.path() / "logs" / ("run-29991231-235959-" + std::to_string(pid) + ".log"));
+  app::RunLog log(data.path().string(), {.console = false});
+  ASSERT_FALSE(log.path().empty());
+  EXPECT_TRUE(fs::exists(log.path()));
+  platform::Log::Error("still written");
+  EXPECT_EQ(platform::Files::ReadAllText(log.path()).value_or(""), "[error] still written\n");
+  int logs = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data.path() / "logs")) ++logs;
+  EXPECT_EQ(logs, app::RunLog::kKept);
+}
+
+// A scene booted straight into (--scene) is played with its grab graph laid, as the editor
+// would leave it; a name no scene has stops the boot before anything is played.
+TEST(BootTest, ASceneBootedIntoHasItsGrabGraphAndAnUnknownOneStopsTheBoot) {
+  platform::TempDataDir data;
+  {
+    platform::World world;
+    const app::BootedRun run = app::Boot(world, {.scene = content::kLedgeCourseScene, .log = {.console = false}});
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_EQ(world.activeSceneName(), content::kLedgeCourseScene);
+    EXPECT_TRUE(world.isPlaying());
+    const auto* low = world.Find("Low Ledge")->GetComponentInChildren<Climbing::HandlePoints>();
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->pointsInOrder.size(), 6u);
+  }
+  platform::World world;
+  const app::BootedRun run = app::Boot(world, {.scene = "Nope", .log = {.console = false}});
+  EXPECT_EQ(run.error, "no scene is registered as 'Nope'");
+  EXPECT_EQ(world.activeSceneName(), "");
 }
 
 // A save that failed at the end of the run (a full disk) is the run's last line and exit 3,

@@ -121,11 +121,16 @@ TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
   const Case cases[] = {
       {{"--size", "12x"}, "--size: '12x' is not WxH with each from 64 to 8192"},
       {{"--size", "100x100x"}, "--size: '100x100x' is not WxH with each from 64 to 8192"},
+      // Past int: read as a wrapped 100 by a scanf-style parse.
+      {{"--size", "4294967396x100"}, "--size: '4294967396x100' is not WxH with each from 64 to 8192"},
       {{"--frame-time", "0"}, "--frame-time: '0' is not seconds in (0, 0.1]"},
       {{"--frame-time", "0.2"}, "--frame-time: '0.2' is not seconds in (0, 0.1]"},
+      // Above 0 as written, 0 as the float the frames step by: no game time would pass.
+      {{"--frame-time", "1e-50"}, "--frame-time: '1e-50' is not seconds in (0, 0.1]"},
       {{"--camera", "top"}, "--camera: 'top' is not views, chase, swipe-chase or free-look"},
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--screenshot", "x.png"}, "--screenshot needs --at"},
+      {{"--screenshot", "x.png", "--at", "3", "--seconds", "1"}, "--at is after --seconds: the run would end first"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
   const auto shot = Parse({"--screenshot", "x.png", "--at", "2.5", "--size", "640x480", "--frame-time", "0.0166667"});

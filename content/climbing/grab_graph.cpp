@@ -47,8 +47,10 @@ void BuildGrabGraphs(platform::World& world, float inset) {
   world.Step(0.0f);
   for (const auto& h : edges) {
     if (!h || !h->furthestLeft || !h->furthestRight) continue;
+    // The edit frame may have re-parented the edge or taken its box: such an edge keeps its ends.
+    const platform::Transform* ledge = h->transform().parent();
     Vec3 left, right;
-    EdgeOf(*h->transform().parent(), inset, left, right);
+    if (ledge == nullptr || !EdgeOf(*ledge, inset, left, right)) continue;
     h->furthestLeft->transform().SetPosition(left);
     h->furthestRight->transform().SetPosition(right);
     h->updatePoints = true;

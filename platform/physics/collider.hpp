@@ -70,6 +70,8 @@ class Collider : public Behaviour {
 
   void OnEnabled() override;
   void OnDisabled() override;
+  // Drops the pairs it was told to ignore: its serial is never used again.
+  void OnDestroyed() override;
 
  protected:
   explicit Collider(ColliderShape kind);

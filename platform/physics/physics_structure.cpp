@@ -109,6 +109,14 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   }
 }
 
+void PhysicsWorld::ColliderDestroyed(const Collider& c) {
+  if (impl_->ignored.empty()) return;
+  const std::uint64_t serial = c.serial();
+  std::erase_if(impl_->ignored, [serial](std::uint64_t key) { return (key >> 32) == serial || (key & 0xffffffffu) == serial; });
+}
+
+std::size_t PhysicsWorld::ignoredPairCount() const { return impl_->ignored.size(); }
+
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
   return impl_->ignored.count(PairKey(a.serial(), b.serial())) != 0;
 }

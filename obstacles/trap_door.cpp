@@ -1,0 +1,46 @@
+#include "platform/core/world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "obstacles/obstacles.hpp"
+
+namespace Tinplate {
+
+using platform::Quat;
+
+void TrapDoor::OnCharacterTrigger(Character& /*character*/) {
+  // A routine cannot start on a door that is not live.
+  if (!isActiveAndEnabled() || current_open_coroutine_ != nullptr) return;
+  current_open_coroutine_ = platform::StartRoutine(*this, Open());
+}
+
+void TrapDoor::Turn(Quat rotation) {
+  if (auto* body = rotationRoot->gameObject().GetComponent<platform::Rigidbody>()) {
+    body->MoveRotation(rotation);
+  } else {
+    rotationRoot->SetRotation(rotation);
+  }
+}
+
+platform::Routine TrapDoor::Open() {
+  co_await platform::WaitForSeconds(openDelay);
+  const float half = openDuration * 0.5f;
+  const float step = world().time().fixedDeltaTime();
+  const Quat closed = rotationRoot->rotation();
+  const Quat opened = closed * platform::math::AngleAxis(openPosition, platform::math::Normalize(rotationAxis));
+  co_await platform::NextPhysicsStep{};
+  // With no duration the door snaps: the fraction would be 0/0.
+  for (float left = half; half > 0.0f && left >= 0.0f; left -= step) {
+    Turn(platform::math::Slerp(opened, closed, left / half));
+    co_await platform::NextPhysicsStep{};
+  }
+  Turn(opened);
+  platform::WaitForSeconds hold(openedDuration);
+  co_await hold;
+  for (float left = half; half > 0.0f && left >= 0.0f; left -= step) {
+    Turn(platform::math::Slerp(closed, opened, left / half));
+    co_await platform::NextPhysicsStep{};
+  }
+  Turn(closed);
+  current_open_coroutine_ = {};
+}
+
+}  // namespace Tinplate

@@ -2,6 +2,7 @@
 
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
+#include "content/obstacles/obstacles.hpp"
 #include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterAnimGallery();
     RegisterShopAssets();
     climbing::RegisterClimbing();
+    obstacles::RegisterObstacles();
     RegisterGrabPoints();
     GameBoot::RegisterLoadHook();
     return true;

@@ -87,10 +87,11 @@ SceneObject& Block(World& world, Transform* parent, const std::shared_ptr<platfo
   return o;
 }
 
-SceneObject& Pad(World& world, const char* name, Vec3 centre, Vec3 size, Color a, Color b) {
+// A checkered pad; `tile` is the width in metres of one repeat of the 8 x 8 checker.
+SceneObject& Pad(World& world, const char* name, Vec3 centre, Vec3 size, Color a, Color b, float tile = 2.0f) {
   auto paint = Paint(std::string("Obstacles/") + name, Color::White());
   paint->mainTexture = platform::textures::Checker(std::string("Textures/Obstacles/") + name, 64, 8, a, b);
-  paint->mainTextureScale = {size.x / 2.0f, size.z / 2.0f};
+  paint->mainTextureScale = {size.x / tile, size.z / tile};
   return Block(world, nullptr, paint, name, centre, size);
 }
 
@@ -236,7 +237,7 @@ void Balloon(World& world, Vec3 at, Color colour, int n) {
 }
 
 void Goal(World& world) {
-  Pad(world, "GoalPad", {kGoal.x, -0.5f, kGoal.z}, {10, 1, 8}, Color::White(), Rgb(40, 40, 50));
+  Pad(world, "GoalPad", {kGoal.x, -0.5f, kGoal.z}, {10, 1, 8}, Color::White(), Rgb(40, 40, 50), 8.0f);
   auto gold = Paint("Obstacles/Gold", Rgb(255, 200, 36));
   Block(world, nullptr, gold, "Goal Post", {-3.5f, 1.75f, kGoal.z}, {0.5f, 3.5f, 0.5f});
   Block(world, nullptr, gold, "Goal Post", {3.5f, 1.75f, kGoal.z}, {0.5f, 3.5f, 0.5f});

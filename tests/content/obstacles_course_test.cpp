@@ -3,6 +3,7 @@
 // pit and comes back to the start.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <memory>
 
@@ -67,6 +68,46 @@ TEST_F(Course, OneThatStandsOnATrapDoorFallsIntoThePitAndComesBackToTheStart) {
   }
   EXPECT_TRUE(on_door);
   EXPECT_TRUE(back) << "stopped at " << at().x << ", " << at().y << ", " << at().z;
+}
+
+}  // namespace
+
+namespace {
+
+struct CoursePiece : Course {
+  // Puts the character down at `at` and lets it stand there.
+  void StandAt(Vec3 at) {
+    Tinplate::Character& c = *pilot->character();
+    c.transform().SetPosition(at);
+    c.rigidbody->SetVelocity(Vec3(0.0f));
+  }
+};
+
+TEST_F(CoursePiece, ATurntableCarriesAStandingCharacterRoundWithIt) {
+  platform::SceneObject* disc = nullptr;
+  for (auto* r : world.FindObjectsOfType<Tinplate::Rotator>())
+    if (disc == nullptr) disc = &r->gameObject();
+  ASSERT_NE(disc, nullptr);
+  world.Step(0.02f);
+  StandAt(disc->transform().position() + Vec3(1.2f, 0.1f, 0.0f));
+  for (int i = 0; i < 10; ++i) world.Step(0.02f);
+  const Vec3 local = disc->transform().InverseTransformPoint(at());
+  const platform::Quat turn0 = disc->transform().rotation();
+  for (int i = 0; i < 100; ++i) world.Step(0.02f);
+  EXPECT_GT(platform::math::Angle(turn0, disc->transform().rotation()), 60.0f) << "it spins";
+  const Vec3 drift = disc->transform().InverseTransformPoint(at()) - local;
+  EXPECT_LT(std::hypot(drift.x, drift.z), 0.1f) << "the rider turns with the disc";
+}
+
+TEST_F(CoursePiece, TheHammerStunsACharacterInItsPath) {
+  world.Step(0.02f);
+  StandAt({0.0f, 0.0f, obs::kHammerZ});
+  bool stunned = false;
+  while (!stunned && world.time().time() < 4.0f) {
+    world.Step(0.02f);
+    stunned = pilot->character()->IsStunned();
+  }
+  EXPECT_TRUE(stunned);
 }
 
 }  // namespace

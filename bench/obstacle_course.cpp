@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "bullet_world.hpp"
 #include "obstacles/obstacles.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"
@@ -163,12 +164,7 @@ btTransform Bt(Vec3 p, Quat q = platform::math::kIdentity) {
 // The same bodies in plain Bullet: kinematic boxes driven through their motion states (Bullet
 // derives their velocities, so resting bodies are carried), static cannons and floor, and
 // dynamic spheres appearing and going as the recording says.
-struct RawScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawScene : bench::BulletWorld {
   btBoxShape floor_shape{btVector3(100, 0.5f, 100)};
   btBoxShape deck_shape{btVector3(1.5f, 0.2f, 1.5f)};
   btBoxShape door_shape{btVector3(1.5f, 0.1f, 1.5f)};

@@ -1,7 +1,8 @@
+#include "obstacles/obstacles.hpp"
+
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"
-#include "obstacles/obstacles.hpp"
 
 namespace Tinplate {
 
@@ -24,6 +25,7 @@ platform::Routine Cannon::ShootCycle() {
 }
 
 void Cannon::Fire(const std::vector<platform::Ref<platform::Collider>>& own) {
+  if (projectilePrefab == nullptr) throw platform::NullReference("Cannon: no projectilePrefab");
   const platform::Transform& muzzle = *shootingPosition;
   platform::World& w = world();
   platform::SceneObject& copy = w.Instantiate(*projectilePrefab, muzzle.position(), muzzle.rotation());

@@ -1,6 +1,7 @@
+#include "obstacles/obstacles.hpp"
+
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "obstacles/obstacles.hpp"
 
 namespace Tinplate {
 
@@ -16,7 +17,7 @@ void MovablePlatform::OnDisabled() { velocity_ = Vec3(0.0f); }
 
 platform::Routine MovablePlatform::Travel() {
   platform::Ref<platform::Transform> target = pointA;
-  platform::Rigidbody& body = *GetComponent<platform::Rigidbody>();
+  platform::Ref<platform::Rigidbody> body = GetComponent<platform::Rigidbody>();
   platform::WaitForSeconds pause(pauseDuration);
   co_await platform::NextPhysicsStep{};
   while (true) {
@@ -29,7 +30,7 @@ platform::Routine MovablePlatform::Travel() {
     }
     const Vec3 next = platform::math::MoveTowards(here, there, world().time().fixedDeltaTime() * speed);
     velocity_ = platform::math::Normalize(next - here) * speed;
-    body.MovePosition(next);
+    body->MovePosition(next);
     co_await platform::NextPhysicsStep{};
   }
 }

@@ -94,7 +94,6 @@ class TrapDoor final : public platform::Behaviour, public ICharacterFloorTrigger
 
  private:
   platform::Routine Open();
-  void Turn(platform::Quat rotation);
   platform::RoutineHandle current_open_coroutine_{};
 };
 

@@ -1,5 +1,6 @@
-#include "platform/physics/collider.hpp"
 #include "obstacles/obstacles.hpp"
+
+#include "platform/physics/collider.hpp"
 
 namespace Tinplate {
 

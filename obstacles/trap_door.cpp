@@ -1,6 +1,7 @@
+#include "obstacles/obstacles.hpp"
+
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "obstacles/obstacles.hpp"
 
 namespace Tinplate {
 
@@ -12,16 +13,9 @@ void TrapDoor::OnCharacterTrigger(Character& /*character*/) {
   current_open_coroutine_ = platform::StartRoutine(*this, Open());
 }
 
-void TrapDoor::Turn(Quat rotation) {
-  if (auto* body = rotationRoot->gameObject().GetComponent<platform::Rigidbody>()) {
-    body->MoveRotation(rotation);
-  } else {
-    rotationRoot->SetRotation(rotation);
-  }
-}
-
 platform::Routine TrapDoor::Open() {
   co_await platform::WaitForSeconds(openDelay);
+  platform::Ref<platform::Rigidbody> body = rotationRoot->gameObject().GetComponent<platform::Rigidbody>();
   const float half = openDuration * 0.5f;
   const float step = world().time().fixedDeltaTime();
   const Quat closed = rotationRoot->rotation();
@@ -29,17 +23,17 @@ platform::Routine TrapDoor::Open() {
   co_await platform::NextPhysicsStep{};
   // With no duration the door snaps: the fraction would be 0/0.
   for (float left = half; half > 0.0f && left >= 0.0f; left -= step) {
-    Turn(platform::math::Slerp(opened, closed, left / half));
+    body->MoveRotation(platform::math::Slerp(opened, closed, left / half));
     co_await platform::NextPhysicsStep{};
   }
-  Turn(opened);
+  body->MoveRotation(opened);
   platform::WaitForSeconds hold(openedDuration);
   co_await hold;
   for (float left = half; half > 0.0f && left >= 0.0f; left -= step) {
-    Turn(platform::math::Slerp(closed, opened, left / half));
+    body->MoveRotation(platform::math::Slerp(closed, opened, left / half));
     co_await platform::NextPhysicsStep{};
   }
-  Turn(closed);
+  body->MoveRotation(closed);
   current_open_coroutine_ = {};
 }
 

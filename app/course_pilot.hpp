@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/core/world.hpp"
-#include "platform/math/math.hpp"
-
 #include "obstacles/character.hpp"
 #include "obstacles/obstacles.hpp"
+#include "platform/core/world.hpp"
+#include "platform/math/math.hpp"
 
 // The automatic player of the obstacle course: it reads the course as a player would (where the
 // platform rests, where the hammer's head is) and gives the "Horizontal" and "Vertical" values

@@ -122,8 +122,8 @@ struct Shot {
   Vec3 position, velocity;
 };
 struct Recording {
-  std::vector<Vec3> platform_targets;  // kPlatforms per step
-  std::vector<Quat> door_targets;      // kDoors per step
+  std::vector<Vec3> platform_targets;    // kPlatforms per step
+  std::vector<Quat> door_targets;        // kDoors per step
   std::vector<std::vector<Shot>> shots;  // fired in the frame of each step, simulated from the next
   std::vector<int> door_starts;          // doors whose cycle started in that step's frame
 };
@@ -144,8 +144,8 @@ const Recording& TheRecording() {
         if (old) continue;
         seen.emplace_back(s->gameObject());
         const Vec3 at = s->transform().position();
-        fired.push_back({static_cast<int>((at.x + 20.0f) / 4.0f + 0.5f), at,
-                         s->GetComponent<platform::Rigidbody>()->velocity()});
+        fired.push_back(
+            {static_cast<int>((at.x + 20.0f) / 4.0f + 0.5f), at, s->GetComponent<platform::Rigidbody>()->velocity()});
       }
       r.shots.push_back(std::move(fired));
       int started = 0;
@@ -219,7 +219,8 @@ struct RawScene : bench::BulletWorld {
     const Recording& r = TheRecording();
     const auto s = static_cast<std::size_t>(step);
     for (int i = 0; i < kPlatforms; ++i)
-      motions[static_cast<std::size_t>(i)]->setWorldTransform(Bt(r.platform_targets[s * kPlatforms + static_cast<std::size_t>(i)]));
+      motions[static_cast<std::size_t>(i)]->setWorldTransform(
+          Bt(r.platform_targets[s * kPlatforms + static_cast<std::size_t>(i)]));
     for (int i = 0; i < kDoors; ++i)
       motions[static_cast<std::size_t>(kPlatforms + i)]->setWorldTransform(
           Bt(DoorAt(i), r.door_targets[s * kDoors + static_cast<std::size_t>(i)]));

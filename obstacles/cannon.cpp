@@ -1,5 +1,4 @@
 #include "obstacles/obstacles.hpp"
-
 #include "platform/animation/animator.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"

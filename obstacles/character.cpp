@@ -14,9 +14,9 @@ namespace Tinplate {
 using platform::Vec3;
 
 namespace {
-constexpr float kProbeReach = 0.25f;       // below the capsule's lower end
-constexpr float kTurnThreshold = 0.01f;    // |W|² at or below it keeps the facing
-constexpr float kTurnRate = 10.0f;         // fraction of the turn per second
+constexpr float kProbeReach = 0.25f;     // below the capsule's lower end
+constexpr float kTurnThreshold = 0.01f;  // |W|² at or below it keeps the facing
+constexpr float kTurnRate = 10.0f;       // fraction of the turn per second
 constexpr float kSpeedDampTime = 0.15f;
 }  // namespace
 
@@ -38,8 +38,8 @@ void Character::OnFrame() {
   const platform::CapsuleCollider& capsule = *capsuleCollider;
   const Vec3 origin = transform().position() + capsule.center();
   platform::RaycastHit hit;
-  const bool grounded = platform::Physics::Raycast(w, origin, Vec3(0.0f, -1.0f, 0.0f), hit,
-                                                   capsule.height() * 0.5f + kProbeReach);
+  const bool grounded =
+      platform::Physics::Raycast(w, origin, Vec3(0.0f, -1.0f, 0.0f), hit, capsule.height() * 0.5f + kProbeReach);
   float speed = 0.0f;
   if (IsStunned() || !grounded) {
     target_velocity_.reset();
@@ -57,8 +57,7 @@ void Character::OnFrame() {
       right = cam->transform().right();
       forward = cam->transform().forward();
     }
-    const Vec3 walk((right.x * h + forward.x * v) * movementSpeed, 0.0f,
-                    (right.z * h + forward.z * v) * movementSpeed);
+    const Vec3 walk((right.x * h + forward.x * v) * movementSpeed, 0.0f, (right.z * h + forward.z * v) * movementSpeed);
     const float walk_sq = platform::math::Dot(walk, walk);
     if (walk_sq > kTurnThreshold) {
       const platform::Quat look = platform::math::LookRotation(platform::math::Normalize(walk));

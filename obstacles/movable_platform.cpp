@@ -1,5 +1,4 @@
 #include "obstacles/obstacles.hpp"
-
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 

@@ -1,5 +1,4 @@
 #include "obstacles/obstacles.hpp"
-
 #include "platform/physics/collider.hpp"
 
 namespace Tinplate {

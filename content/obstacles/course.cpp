@@ -80,8 +80,8 @@ class Swing final : public platform::Behaviour {
 constexpr Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 // A static block: its look and its collider.
-SceneObject& Block(World& world, Transform* parent, const std::shared_ptr<platform::Material>& paint,
-                   const char* name, Vec3 centre, Vec3 size) {
+SceneObject& Block(World& world, Transform* parent, const std::shared_ptr<platform::Material>& paint, const char* name,
+                   Vec3 centre, Vec3 size) {
   SceneObject& o = Shape(world, parent, PrimitiveType::Cube, paint, name, centre, size);
   o.AddComponent<platform::BoxCollider>();
   return o;
@@ -146,8 +146,8 @@ void CannonAt(World& world, Vec3 at, float yaw, std::shared_ptr<platform::Templa
   Block(world, &gun.transform(), Paint("Obstacles/CannonBase", Rgb(240, 70, 70)), "Base", {0, 0.3f, 0},
         {1.4f, 0.6f, 1.4f});
   SceneObject& barrel = world.CreateObject("Barrel", &gun.transform());
-  SceneObject& tube = Shape(world, &barrel.transform(), PrimitiveType::Cylinder, navy, "Tube", {0, 0.9f, 0.2f},
-                            {0.8f, 0.7f, 0.8f});
+  SceneObject& tube =
+      Shape(world, &barrel.transform(), PrimitiveType::Cylinder, navy, "Tube", {0, 0.9f, 0.2f}, {0.8f, 0.7f, 0.8f});
   tube.transform().SetLocalRotation(platform::math::AngleAxis(90.0f, platform::math::kRight));
   SceneObject& muzzle = world.CreateObject("Muzzle", &gun.transform());
   muzzle.transform().SetLocalPosition({0, 0.9f, 1.6f});
@@ -217,7 +217,8 @@ std::shared_ptr<platform::AnimatorController> BalloonController() {
     auto bob = platform::AnimationClip::Make("Bob", [](platform::AnimationClip& c) {
       c.loop = true;
       c.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Balloon"),
-                 {{0.0f, 2.6f, platform::KeyMode::Smooth}, {1.2f, 3.1f, platform::KeyMode::Smooth},
+                 {{0.0f, 2.6f, platform::KeyMode::Smooth},
+                  {1.2f, 3.1f, platform::KeyMode::Smooth},
                   {2.4f, 2.6f, platform::KeyMode::Smooth}});
     });
     ac.AddLayer("Base").states.push_back({.name = "Bob", .clip = bob});
@@ -275,11 +276,12 @@ void Build(World& world) {
   respawn.AddComponent<Tinplate::RespawnZone>();
 
   const Color balloons[] = {Rgb(255, 80, 90), Rgb(255, 210, 60), Rgb(90, 170, 255), Rgb(180, 110, 255)};
-  const Vec3 posts[] = {{-3.5f, 0, -3.5f}, {3.5f, 0, -3.5f}, {-6.5f, 0, 16}, {6.5f, 0, 31}, {-4.5f, 0, 53}, {4.5f, 0, 53}};
+  const Vec3 posts[] = {{-3.5f, 0, -3.5f}, {3.5f, 0, -3.5f}, {-6.5f, 0, 16},
+                        {6.5f, 0, 31},     {-4.5f, 0, 53},   {4.5f, 0, 53}};
   for (int i = 0; i < 6; ++i) Balloon(world, posts[i], balloons[i % 4], i % 4);
 
-  SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter), kStart,
-                                             platform::math::kIdentity);
+  SceneObject& character =
+      world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter), kStart, platform::math::kIdentity);
   character.name = "Kit Character";
 
   SceneObject& cam = world.CreateObject("Main Camera");

@@ -19,11 +19,11 @@ inline constexpr const char* kScene = "Obstacles";
 
 // Where things stand on the course (the character walks toward +z).
 inline constexpr platform::Vec3 kStart{0.0f, 0.0f, 0.0f};
-inline constexpr float kGapNear = 4.0f, kGapFar = 14.0f;        // the gap the platforms shuttle over
-inline constexpr float kPlatformLaneX = -1.6f;                   // the lane that starts at the near side
+inline constexpr float kGapNear = 4.0f, kGapFar = 14.0f;  // the gap the platforms shuttle over
+inline constexpr float kPlatformLaneX = -1.6f;            // the lane that starts at the near side
 inline constexpr float kHammerZ = 31.0f;
-inline constexpr float kPitNear = 34.0f, kPitFar = 46.0f;       // the trap doors over the pit
-inline constexpr float kWalkwayX = 3.2f;                         // the narrow walkway beside them
+inline constexpr float kPitNear = 34.0f, kPitFar = 46.0f;  // the trap doors over the pit
+inline constexpr float kWalkwayX = 3.2f;                   // the narrow walkway beside them
 inline constexpr platform::Vec3 kGoal{0.0f, 0.0f, 50.0f};
 
 void RegisterObstacles();

@@ -97,6 +97,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   const std::uint64_t key = PairKey(a.serial(), b.serial());
   if (ignore) {
     impl_->ignored.insert(key);
+    a.ignores_ = b.ignores_ = true;
   } else {
     impl_->ignored.erase(key);
   }
@@ -110,9 +111,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorld::ColliderDestroyed(const Collider& c) {
-  if (impl_->ignored.empty()) return;
+  if (!c.ignores_ || impl_->ignored.empty()) return;
   const std::uint64_t serial = c.serial();
-  std::erase_if(impl_->ignored, [serial](std::uint64_t key) { return (key >> 32) == serial || (key & 0xffffffffu) == serial; });
+  std::erase_if(impl_->ignored,
+                [serial](std::uint64_t key) { return (key >> 32) == serial || (key & 0xffffffffu) == serial; });
 }
 
 std::size_t PhysicsWorld::ignoredPairCount() const { return impl_->ignored.size(); }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "app/course_pilot.hpp"
 #include "content/content.hpp"
@@ -22,8 +22,7 @@ using platform::Vec3;
 struct Course : ::testing::Test {
   platform::LogCapture log;
   platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+  platform::ScriptedInput& script = platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
   std::optional<CoursePilot> pilot;
 
   Course() {

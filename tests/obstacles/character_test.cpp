@@ -62,8 +62,8 @@ struct FloorCase {
   Vec3 floorVelocity;
   float bodyVelocityY;
   bool stunned;
-  float floorTop;        // the floor's top relative to the character's feet
-  bool onAncestor;       // the floor component sits on the collider's parent
+  float floorTop;   // the floor's top relative to the character's feet
+  bool onAncestor;  // the floor component sits on the collider's parent
   bool expectTarget;
   Vec3 expectedTarget;
   std::vector<std::string> expectedCalls;
@@ -75,7 +75,8 @@ TEST_P(FloorTest, TheFloorIsAskedAndTheTargetVelocityFollows) {
   const FloorCase& fc = GetParam();
   std::vector<std::string> calls;
   SceneObject& holder = world.CreateObject("Holder");
-  SceneObject& floor = Floor("Floor", {0, fc.floorTop - 0.5f, 0}, {10, 1, 10}, fc.onAncestor ? &holder.transform() : nullptr);
+  SceneObject& floor =
+      Floor("Floor", {0, fc.floorTop - 0.5f, 0}, {10, 1, 10}, fc.onAncestor ? &holder.transform() : nullptr);
   auto& rec = (fc.onAncestor ? holder : floor).AddComponent<RecordingFloor>();
   rec.velocity = fc.floorVelocity;
   rec.calls = &calls;
@@ -149,12 +150,13 @@ TEST_P(WalkTest, TheWalkVectorFollowsTheCameraAndTheFacingTurnsAboveTheThreshold
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Character, WalkTest,
-                         ::testing::Values(WalkCase{"SidewaysUnderALevelCamera", 0.0f, 1.0f, 0.0f, 5.0f, true},
-                                           WalkCase{"ForwardIsSlowerUnderADownwardCamera", 60.0f, 0.0f, 1.0f, 2.5f, true},
-                                           WalkCase{"DiagonalReachesRootTwo", 0.0f, 1.0f, 1.0f, 5.0f * std::sqrt(2.0f), true},
-                                           WalkCase{"AtTheThresholdTheFacingStays", 0.0f, 0.02f, 0.0f, 0.1f, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Character, WalkTest,
+    ::testing::Values(WalkCase{"SidewaysUnderALevelCamera", 0.0f, 1.0f, 0.0f, 5.0f, true},
+                      WalkCase{"ForwardIsSlowerUnderADownwardCamera", 60.0f, 0.0f, 1.0f, 2.5f, true},
+                      WalkCase{"DiagonalReachesRootTwo", 0.0f, 1.0f, 1.0f, 5.0f * std::sqrt(2.0f), true},
+                      WalkCase{"AtTheThresholdTheFacingStays", 0.0f, 0.02f, 0.0f, 0.1f, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CharacterTest, AZeroMovementSpeedGivesSpeedZeroNotNaN) {
   Floor("Floor", {0, -0.5f, 0}, {10, 1, 10});

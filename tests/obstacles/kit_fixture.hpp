@@ -31,8 +31,7 @@ inline constexpr float kMass = 1000.0f;  // the kit character's
 // controller has the float "Speed".
 struct KitWorld : ::testing::Test {
   platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+  platform::ScriptedInput& script = platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
 
   static std::shared_ptr<platform::AnimatorController> SpeedController() {
     return platform::AnimatorController::Make("KitCharacter", [](platform::AnimatorController& ac) {

@@ -99,7 +99,7 @@ TEST_F(KitWorld, ARotatorCarriesAPointByTheCrossProductOfUpAndItsOffset) {
   const SpinCase cases[] = {
       {30.0f, platform::math::kIdentity, {2, 0, 0}, {0, 0, 60}},
       {30.0f, platform::math::kIdentity, {0, 0, 2}, {-60, 0, 0}},
-      {30.0f, platform::math::kIdentity, {0, 3, 0}, {0, 0, 0}},  // on the axis
+      {30.0f, platform::math::kIdentity, {0, 3, 0}, {0, 0, 0}},                    // on the axis
       {1.5f, AngleAxis(-90.0f, platform::math::kForward), {0, 2, 0}, {0, 0, -3}},  // up is +x
   };
   for (const SpinCase& sc : cases) {
@@ -125,7 +125,7 @@ TEST_F(KitWorld, AStunnerStunsFromItsImpulseOnTheCollidersOwnCharacterOnly) {
     Vec3 impulse;
     bool stuns;
   } const cases[] = {
-      {&child_collider, {0, 5000, 0}, false},            // the character is only on the parent
+      {&child_collider, {0, 5000, 0}, false},             // the character is only on the parent
       {c.capsuleCollider.get(), {0, 1999.9f, 0}, false},  // just below
       {c.capsuleCollider.get(), {1200, 1600, 0}, true},   // exactly 2000
   };

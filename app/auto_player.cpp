@@ -11,6 +11,7 @@
 #include "app/course_geometry.hpp"
 #include "app/visit_screens.hpp"
 #include "content/climbing/climbing.hpp"
+#include "content/obstacles/obstacles.hpp"
 #include "content/levels.hpp"
 #include "game/state/level_spawner.hpp"
 #include "platform/render/camera.hpp"
@@ -222,6 +223,24 @@ void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
   if (t >= 0.0 && t - dt < 0.0) Tell("climbing yard: looking around with the mouse and the right stick");
 }
 
+void AutoPlayer::PlayCourse(platform::World& world, std::int64_t frame) {
+  if (!course_ || !course_->ready()) {
+    course_.emplace(world);
+    if (!course_->ready()) return;
+    Tell("obstacle course: walking to the platforms with the scripted axes");
+  }
+  const Vec2 axes = course_->Axes();
+  input_.At(frame).Axis("Horizontal", axes.x).Axis("Vertical", axes.y);
+  if (course_->phase() != course_phase_) {
+    course_phase_ = course_->phase();
+    static constexpr const char* kPhases[] = {"to the gap's edge", "waiting for the platform", "boarding",
+                                              "riding",  "crossing the turntables", "waiting for the hammer",
+                                              "running under the hammer", "on the walkway", "to the goal",
+                                              "standing on a trap door"};
+    Tell("obstacle course: %s", kPhases[static_cast<int>(course_phase_)]);
+  }
+}
+
 void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {
   Lift(frame);
   input_.At(frame + 1).Tap(0, at);
@@ -341,6 +360,7 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
 void AutoPlayer::BeforeFrame(platform::World& world) {
   const std::int64_t frame = world.time().frameCount() + 1;
   if (world.activeSceneName() == content::climbing::kScene) return LookAround(world, frame);
+  if (world.activeSceneName() == content::obstacles::kScene) return PlayCourse(world, frame);
   Refresh(world);
   const SceneObject* complete = Shown(kCompletePanel);
   const bool shown = complete != nullptr && complete->activeInHierarchy();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/course_pilot.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/scripted_input.hpp"
 
@@ -62,8 +63,11 @@ class AutoPlayer {
   void Steer(platform::World& world, std::int64_t frame);
   void Lift(std::int64_t frame);
   void LookAround(platform::World& world, std::int64_t frame);
+  void PlayCourse(platform::World& world, std::int64_t frame);
 
   platform::ScriptedInput& input_;
+  std::optional<CoursePilot> course_;
+  CoursePilot::Phase course_phase_ = CoursePilot::Phase::ToEdge;
   std::vector<Watch> watches_;
   std::vector<platform::Transform*> scan_;  // scratch for Refresh
   std::int64_t scene_loads_ = -1;

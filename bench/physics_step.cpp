@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "bullet_world.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -122,12 +123,7 @@ bool SphereTouchesBox(const btCollisionObject& sphere, const btCollisionObject& 
 
 // The same objects as the platform makes them: own shapes, static colliders and triggers as
 // sleeping collision objects, friction 0.6, sleep thresholds 0.1.
-struct RawScene {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawScene : bench::BulletWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;

@@ -3,6 +3,7 @@
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
 #include "content/obstacles/water.hpp"
+#include "content/obstacles/obstacles.hpp"
 #include "content/shop.hpp"
 #include "game/boot/game_boot.hpp"
 
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterAnimGallery();
     RegisterShopAssets();
     climbing::RegisterClimbing();
+    obstacles::RegisterObstacles();
     RegisterGrabPoints();
     obstacles::RegisterPond();
     GameBoot::RegisterLoadHook();

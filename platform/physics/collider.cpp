@@ -19,6 +19,10 @@ void Collider::OnDisabled() {
   if (auto* physics = world().FindService<PhysicsWorld>()) physics->RemoveCollider(*this);
 }
 
+void Collider::OnDestroyed() {
+  if (auto* physics = world().FindService<PhysicsWorld>()) physics->ColliderDestroyed(*this);
+}
+
 void Collider::SetIsTrigger(bool trigger) {
   if (trigger == is_trigger_) return;
   is_trigger_ = trigger;

@@ -70,6 +70,8 @@ class Collider : public Behaviour {
 
   void OnEnabled() override;
   void OnDisabled() override;
+  // Drops the pairs it was told to ignore: its serial is never used again.
+  void OnDestroyed() override;
 
  protected:
   explicit Collider(ColliderShape kind);
@@ -83,6 +85,7 @@ class Collider : public Behaviour {
   Vec3 center_{0.0f};
   physics_detail::ColliderRec* rec_ = nullptr;  // set while registered with the physics world
   bool pending_ = false;                        // waiting to be registered at the next sync
+  bool ignores_ = false;                        // was told to ignore another collider
 };
 
 class BoxCollider final : public Collider {

@@ -95,6 +95,9 @@ class PhysicsWorld final : public WorldService {
   // ---- Used by the components ------------------------------------------------------------
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
+  // Forgets the ignored pairs the collider is part of.
+  void ColliderDestroyed(const Collider& c);
+  std::size_t ignoredPairCount() const;
   void ColliderShapeChanged(Collider& c);
   void ColliderTriggerChanged(Collider& c);
   void AddBody(Rigidbody& rb);

@@ -97,6 +97,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   const std::uint64_t key = PairKey(a.serial(), b.serial());
   if (ignore) {
     impl_->ignored.insert(key);
+    a.ignores_ = b.ignores_ = true;
   } else {
     impl_->ignored.erase(key);
   }
@@ -108,6 +109,15 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     impl_->Reinsert(rec->object ? rec->object.get() : rec->body->body.get());
   }
 }
+
+void PhysicsWorld::ColliderDestroyed(const Collider& c) {
+  if (!c.ignores_ || impl_->ignored.empty()) return;
+  const std::uint64_t serial = c.serial();
+  std::erase_if(impl_->ignored,
+                [serial](std::uint64_t key) { return (key >> 32) == serial || (key & 0xffffffffu) == serial; });
+}
+
+std::size_t PhysicsWorld::ignoredPairCount() const { return impl_->ignored.size(); }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
   return impl_->ignored.count(PairKey(a.serial(), b.serial())) != 0;

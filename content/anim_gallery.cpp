@@ -12,7 +12,7 @@
 #include "content/scene_parts.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/core/camera.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/ui/graphic.hpp"

@@ -97,6 +97,8 @@ class AutoPlayer {
   double visit_tapped_ = 0.0;
   std::string news_;
   platform::Vec2 stick_{0.0f};  // the right stick as last scripted
+  bool walking_ = false;        // W held
+  bool running_ = false;        // Shift held
 };
 
 }  // namespace app

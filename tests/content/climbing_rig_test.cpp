@@ -142,15 +142,15 @@ TEST_F(Yard, TheOrbitFollowsTheCharacterSmoothlyWhileTheLookInputTurnsIt) {
   for (int frame = 0; frame < 500; ++frame) {
     player.BeforeFrame(world);
     world.Step(0.02f);
-    path.push_back(main->transform().position());
+    path.push_back(math::Flatten(main->transform().position()));
     const Vec3 seen = camera->WorldToViewportPoint(chest->position());
     ASSERT_GT(seen.z, 0.0f) << "frame " << frame;
     ASSERT_NEAR(seen.x, 0.5f, 1e-3f) << "frame " << frame;
     ASSERT_NEAR(seen.y, 0.5f, 1e-3f) << "frame " << frame;
   }
   EXPECT_NE(orbit().horizontalAxis.Value, startHeading);
-  // Input starts and stops and the landing change the camera's step at once; jitter would send
-  // it back and forth.
+  // Input starts and stops change the camera's step at once; jitter would send it back and forth
+  // (over the ground: the character's hop up a kerb moves it up and down once).
   int backAndForth = 0;
   for (std::size_t i = 3; i < path.size(); ++i) {
     const Vec3 a = path[i - 2] - path[i - 3], b = path[i - 1] - path[i - 2], c = path[i] - path[i - 1];

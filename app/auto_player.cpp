@@ -222,22 +222,19 @@ void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
   }
   const bool walk = t >= -0.5;
   const bool run = phase >= 3.0 && phase < 5.0;
-  if (walk != walking_) {
-    if (walk)
-      input_.At(frame).KeyDown(platform::KeyCode::W);
-    else
-      input_.At(frame).KeyUp(platform::KeyCode::W);
-    walking_ = walk;
-  }
-  if (run != running_) {
-    if (run)
-      input_.At(frame).KeyDown(platform::KeyCode::LeftShift);
-    else
-      input_.At(frame).KeyUp(platform::KeyCode::LeftShift);
-    running_ = run;
-  }
+  Hold(frame, platform::KeyCode::W, walk, walking_);
+  Hold(frame, platform::KeyCode::LeftShift, run, running_);
   if (t >= -0.5 && t - dt < -0.5) Tell("climbing yard: walking ahead of the camera (W), running with Shift");
   if (t >= 0.0 && t - dt < 0.0) Tell("climbing yard: looking around with the mouse and the right stick");
+}
+
+void AutoPlayer::Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held) {
+  if (down == held) return;
+  if (down)
+    input_.At(frame).KeyDown(key);
+  else
+    input_.At(frame).KeyUp(key);
+  held = down;
 }
 
 void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {

@@ -62,6 +62,8 @@ class AutoPlayer {
   void Steer(platform::World& world, std::int64_t frame);
   void Lift(std::int64_t frame);
   void LookAround(platform::World& world, std::int64_t frame);
+  // Presses or lets go of `key` when `down` differs from `held`.
+  void Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held);
 
   platform::ScriptedInput& input_;
   std::vector<Watch> watches_;

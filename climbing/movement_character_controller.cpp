@@ -6,6 +6,7 @@
 #include "climbing/detection_character_controller.hpp"
 #include "climbing/input_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
+#include "climbing/vectors.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/debug_view.hpp"
 
@@ -23,16 +24,6 @@ namespace {
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr Vec3 kDown{0.0f, -1.0f, 0.0f};
 constexpr platform::Color kRimColor{1.0f, 0.5f, 0.0f, 1.0f};
-
-bool Same(Vec3 a, Vec3 b) {
-  const Vec3 d = a - b;
-  return glm::dot(d, d) < 1e-10f;
-}
-
-Vec3 Unit(Vec3 v) {
-  const float length = glm::length(v);
-  return length > 1e-5f ? v / length : Vec3(0.0f);
-}
 
 bool IsZero(Vec3 v) { return v == Vec3(0.0f); }
 
@@ -123,7 +114,7 @@ void MovementCharacterController::ApplyInputMovement() {
   const float dt = time().fixedDeltaTime();
   const float gravity = platform::Physics::gravity(world()).y;
   AnimationCharacterController& facade = *controller->characterAnimation;
-  if (currentState == MovementState::Running) velocity = Unit(velocity);
+  if (currentState == MovementState::Running) velocity = UnitOrZero(velocity);
   if (glm::length(velocity) > 0.3f) {
     smoothSpeed += (curSpeed - smoothSpeed) * std::min(1.0f, 2.0f * dt);
     Vec3 v = rb->velocity();
@@ -145,9 +136,9 @@ void MovementCharacterController::ApplyInputMovement() {
     const float t = std::min(1.0f, 20.0f * dt);
     smoothSpeed *= 1.0f - (3.0f * t * t - 2.0f * t * t * t);
     const Vec3 v = rb->velocity();
-    const Vec3 d = Unit(v);
+    const Vec3 d = UnitOrZero(v);
     rb->SetVelocity({d.x * smoothSpeed, v.y, d.z * smoothSpeed});
-    facade.SetAnimVelocity(Unit(facade.GetAnimVelocity()) * smoothSpeed);
+    facade.SetAnimVelocity(UnitOrZero(facade.GetAnimVelocity()) * smoothSpeed);
   }
   Vec3 v = rb->velocity();
   if (v.y <= 0.0f) {
@@ -183,7 +174,7 @@ bool MovementCharacterController::CheckSurfaceBoundary() {
     platform::Debug::DrawRay(world(), centre.point, centre.normal, kRimColor);
   }
   const Vec3 tangent = glm::cross(kUp, centre.normal);
-  velLimit = glm::dot(tangent, Unit(velocity));
+  velLimit = glm::dot(tangent, UnitOrZero(velocity));
   if (!Same(left, centre.normal) || !Same(rightNormal, centre.normal)) velLimit = 0.0f;
   if (velLimit > -0.4f && velLimit < 0.4f) velLimit = 0.0f;
   velLimit = std::clamp(velLimit, -0.7f, 0.7f);
@@ -195,8 +186,8 @@ void MovementCharacterController::AutoStep() {
   if (controller->inSlope) return;
   const float radius = controller->slidingCapsuleCollider ? controller->slidingCapsuleCollider->radius() : 0.0f;
   const Vec3 low = transform().position() + Vec3(0.0f, 0.01f, 0.0f);
-  const Vec3 directions[] = {transform().forward(), transform().TransformDirection(Unit(Vec3(-1.5f, 0.0f, 1.0f))),
-                             transform().TransformDirection(Unit(Vec3(1.5f, 0.0f, 1.0f)))};
+  const Vec3 directions[] = {transform().forward(), transform().TransformDirection(UnitOrZero(Vec3(-1.5f, 0.0f, 1.0f))),
+                             transform().TransformDirection(UnitOrZero(Vec3(1.5f, 0.0f, 1.0f)))};
   RaycastHit hit;
   const Vec3* chosen = nullptr;
   for (const Vec3& d : directions)

@@ -9,6 +9,7 @@
 #include "climbing/input_character_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/vaulting_controller.hpp"
+#include "climbing/vectors.hpp"
 #include "platform/core/log.hpp"
 
 namespace Climbing {
@@ -16,15 +17,6 @@ namespace Climbing {
 namespace math = platform::math;
 using platform::Vec2;
 using platform::Vec3;
-
-namespace {
-
-Vec3 Unit(Vec3 v) {
-  const float length = glm::length(v);
-  return length > 1e-5f ? v / length : Vec3(0.0f);
-}
-
-}  // namespace
 
 std::span<const platform::ComponentRequirement> ThirdPersonController::RequiredComponents() {
   static constexpr platform::ComponentRequirement kRequired[] = {
@@ -81,7 +73,7 @@ void ThirdPersonController::AddMovementInput(Vec2 input) {
 float ThirdPersonController::CameraYaw() const { return mainCamera ? math::EulerAngles(mainCamera->rotation()).y : 0.0f; }
 
 Vec3 ThirdPersonController::GroundMovement(Vec2 input) {
-  const Vec3 direction = Unit(Vec3(input.x, 0.0f, input.y));
+  const Vec3 direction = UnitOrZero(Vec3(input.x, 0.0f, input.y));
   const platform::Quat yaw = math::FromYaw(CameraYaw());
   if (freeCamera) freeCamera->SetRotation(yaw);
   const platform::Quat axes = freeCamera ? freeCamera->rotation() : yaw;

@@ -390,12 +390,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Slopes,
                          CaseName);
 
 TEST_F(CharacterTest, AJumpRaisesOnFallEveryAirborneFrameAndOnLandedOnce) {
-  int falls = 0;
-  int lands = 0;
-  mover->OnFall.Add([&] { ++falls; });
-  mover->OnLanded.Add([&] { ++lands; });
   character.transform().SetPosition({0.0f, 1.5f, 0.0f});
   Step();
+  int falls = 0;
+  int lands = 0;
+  bool goalsCleared = false;
+  mover->OnFall.Add([&] { ++falls; });
+  mover->OnLanded.Add([&] { ++lands; });
+  mover->OnLanded.Add([&] {  // after the facade's Land, which the hub subscribed at its first frame
+    goalsCleared = mover->leftFootGoal() == Vec3(0.0f) && mover->rightFootGoal() == Vec3(0.0f) &&
+                   mover->pelvisHeight() == 0.0f;
+  });
   hub->isJumping = true;
   int airborne = 0;
   bool sawFacadeFall = false;
@@ -415,6 +420,7 @@ TEST_F(CharacterTest, AJumpRaisesOnFallEveryAirborneFrameAndOnLandedOnce) {
   EXPECT_TRUE(animator->GetBool("Land"));
   EXPECT_FALSE(animator->GetBool("onAir"));
   EXPECT_TRUE(mover->enableFeetIK);
+  EXPECT_TRUE(goalsCleared);
   Step(5);
   EXPECT_EQ(lands, 1);
 }

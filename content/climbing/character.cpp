@@ -101,10 +101,8 @@ void BuildCharacter(SceneObject& root) {
   mover.JogSpeed = 0.5f * (figure::kWalkSpeed + figure::kRunSpeed);
   mover.RunSpeed = figure::kRunSpeed;
   mover.fallForce = 2.0f;
-  mover.showDebug = false;
 
   auto& probes = *root.GetComponent<Climbing::DetectionCharacterController>();
-  probes.showDebug = false;
   probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
   probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
   probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};

@@ -204,8 +204,9 @@ void AutoPlayer::Lift(std::int64_t frame) {
   finger_down_ = false;
 }
 
-// An eight-second round, after a second and a half of watching the stand-in land: the mouse
-// sweeps right and a little down, the stick pushes left and up, the mouse sweeps back.
+// An eight-second round, after a second and a half of standing: the mouse sweeps right and a
+// little down, the stick pushes left and up, the mouse sweeps back. The character walks ahead of
+// the camera (W) from the first second on and runs (Shift) while the stick pushes.
 void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
   const double t = world.time().timeAsDouble() - 1.5;
   const float dt = world.time().deltaTime() > 0.0f ? world.time().deltaTime() : world.time().fixedDeltaTime();
@@ -220,6 +221,11 @@ void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
     input_.At(frame).RightStick(stick);
     stick_ = stick;
   }
+  const bool walk = t >= -0.5;
+  const bool run = phase >= 3.0 && phase < 5.0;
+  Hold(frame, platform::KeyCode::W, walk, walking_);
+  Hold(frame, platform::KeyCode::LeftShift, run, running_);
+  if (t >= -0.5 && t - dt < -0.5) Tell("climbing yard: walking ahead of the camera (W), running with Shift");
   if (t >= 0.0 && t - dt < 0.0) Tell("climbing yard: looking around with the mouse and the right stick");
 }
 
@@ -239,6 +245,15 @@ void AutoPlayer::PlayCourse(platform::World& world, std::int64_t frame) {
                                               "standing on a trap door"};
     Tell("obstacle course: %s", kPhases[static_cast<int>(course_phase_)]);
   }
+}
+
+void AutoPlayer::Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held) {
+  if (down == held) return;
+  if (down)
+    input_.At(frame).KeyDown(key);
+  else
+    input_.At(frame).KeyUp(key);
+  held = down;
 }
 
 void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {

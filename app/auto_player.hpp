@@ -64,6 +64,8 @@ class AutoPlayer {
   void Lift(std::int64_t frame);
   void LookAround(platform::World& world, std::int64_t frame);
   void PlayCourse(platform::World& world, std::int64_t frame);
+  // Presses or lets go of `key` when `down` differs from `held`.
+  void Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held);
 
   platform::ScriptedInput& input_;
   std::optional<CoursePilot> course_;
@@ -101,6 +103,8 @@ class AutoPlayer {
   double visit_tapped_ = 0.0;
   std::string news_;
   platform::Vec2 stick_{0.0f};  // the right stick as last scripted
+  bool walking_ = false;        // W held
+  bool running_ = false;        // Shift held
 };
 
 }  // namespace app

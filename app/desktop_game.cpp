@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "platform/sdk/review.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/virtual_pad.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace {
@@ -171,6 +173,21 @@ int main(int argc, char** argv) {
       return app::BootedRun::kBootFailed;
     }
     if (!run.logPath().empty()) std::printf("run log: %s\n", run.logPath().c_str());
+    // The pad script's controller: SdlInput (up since the boot) finds it like a plugged-in pad.
+    std::unique_ptr<platform::VirtualPad> pad;
+    if (!options.pad_script.empty()) {
+      std::vector<platform::VirtualPad::Change> changes;
+      if (auto error = platform::VirtualPad::Parse(options.pad_script, changes)) {
+        std::fprintf(stderr, "desktop_game: --pad-script %s: %s\n", options.pad_script_file.c_str(), error->c_str());
+        return 2;
+      }
+      SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // a hidden or unfocused window still reads it
+      pad = std::make_unique<platform::VirtualPad>(std::move(changes));
+      if (!pad->Attach()) {
+        std::fprintf(stderr, "desktop_game: --pad-script: no virtual controller: %s\n", SDL_GetError());
+        return 2;
+      }
+    }
     std::unique_ptr<app::AutoPlayer> player;
     if (input.scripted != nullptr) {
       player = std::make_unique<app::AutoPlayer>(*input.scripted);
@@ -197,6 +214,7 @@ int main(int argc, char** argv) {
       const float real = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
       last = now;
       if (player) player->BeforeFrame(world);
+      if (pad) pad->Apply(world.time().timeAsDouble());
       world.Step(options.frame_time ? *options.frame_time
                  : screenshot      ? kScreenshotStep
                                    : std::min(real, static_cast<float>(app::kMaxFrameTime)));

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/visit_screens.hpp"
@@ -115,6 +117,18 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
               }}),
       Window<RunnerOptions>(Switch<RunnerOptions>("--debug-draw", "start with the debug view on: gizmos, debug lines "
                                                   "and the physics shapes (F3 toggles it)", &RunnerOptions::debug_draw)),
+      Window<RunnerOptions>({"--pad-script", "FILE",
+              "attach a virtual game controller and drive it from FILE: lines 'SECONDS CONTROL=VALUE ...' in game "
+              "time with SDL's control names (leftx, lefty: -1 to 1, y down; lefttrigger: 0 to 1; a, start: 0 or 1)",
+              [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+                std::ifstream in{std::string(v), std::ios::binary};
+                if (v.empty() || !in) return std::string("cannot read '").append(v).append("'");
+                std::ostringstream text;
+                text << in.rdbuf();
+                o.pad_script = text.str();
+                o.pad_script_file = v;
+                return std::nullopt;
+              }}),
       Switch<RunnerOptions>("--help", "print this help and exit", &RunnerOptions::help),
   };
   return flags;
@@ -130,6 +144,8 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   // The window stops at --seconds: a later --at would end the run without its screenshot.
   if (o.at && o.seconds && *o.at > *o.seconds) parsed.error = "--at is after --seconds: the run would end first";
   if (!o.clip.empty() && o.scene != content::kAnimGalleryScene) parsed.error = "--clip needs --scene anim-gallery";
+  if (!o.pad_script_file.empty() && o.autoplay)
+    parsed.error = "--pad-script needs the window's own input: leave out --autoplay";
   return parsed;
 }
 

@@ -30,6 +30,8 @@ struct RunnerOptions {
   std::optional<float> frame_time;  // a fixed frame time in place of the real one
   std::string camera;               // empty: the default rig
   bool debug_draw = false;          // start with the debug view on
+  std::string pad_script;           // the text of --pad-script's file; empty: no virtual controller
+  std::string pad_script_file;
 };
 
 inline constexpr double kMaxRunSeconds = 86400.0;  // a day of game time, 4.32 million frames

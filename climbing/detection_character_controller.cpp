@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "climbing/grab_points.hpp"
+#include "climbing/third_person_controller.hpp"
 #include "platform/render/debug_view.hpp"
 
 namespace Climbing {
@@ -36,6 +37,11 @@ Vec3 Unit(Vec3 v) {
 }
 
 }  // namespace
+
+std::span<const platform::ComponentRequirement> DetectionCharacterController::RequiredComponents() {
+  static constexpr platform::ComponentRequirement kRequired[] = {platform::Require<ThirdPersonController>()};
+  return kRequired;
+}
 
 int RayCount(float count) {
   if (!std::isfinite(count) || count <= 0.0f) return 0;

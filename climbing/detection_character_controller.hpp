@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/math/color.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -20,6 +22,9 @@ class HandlePoints;
 // draws its white lines whatever showDebug says.
 class DetectionCharacterController : public platform::Behaviour {
  public:
+  // The hub.
+  static std::span<const platform::ComponentRequirement> RequiredComponents();
+
   bool showDebug = true;
   // Layers
   platform::LayerMask ledgeLayer = platform::LayerMask::Nothing();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/animation/controller.hpp"
 #include "platform/core/world.hpp"
 
 // The climbing character's data: its camera rig and, until the character itself is built, a yard
@@ -13,10 +16,29 @@ inline constexpr const char* kCameraRig = "Climbing/CameraRig";
 inline constexpr const char* kMainCamera = "Main Camera";
 inline constexpr const char* kFreeLookCamera = "FreeLook Camera";
 inline constexpr const char* kSlideCamera = "Slide Camera";
-// A lit yard of flat ground with a stand-in character that drops in and walks, and the rig.
+// The yard: flat ground, kerbs, a wall, a slope and a raised platform, with the character and
+// the rig following it.
 inline constexpr const char* kScene = "Climbing";
 
+// The character template: the figure ("Figure") on a rigid body with a standing and a (disabled)
+// sliding capsule, all on "Ignore Raycast"; the animation facade, the hub and the rest of its
+// components; "Free Camera Pivot" (the hub's freeCamera) and "Look At" (chest height) below it.
+// The scene points it at a rig with AttachCharacter before the creation runs.
+inline constexpr const char* kCharacter = "Climbing/Character";
+inline constexpr const char* kFreeCameraPivot = "Free Camera Pivot";
+inline constexpr const char* kLookAt = "Look At";
+// The probes' layers.
+inline constexpr int kLedgeLayer = 10;
+inline constexpr int kClimbLayer = 11;
+
+// Parameters, the locomotion blend by "Velocity", "Fall" on "onAir" and "Land" on "Land"; the
+// base layer runs the IK pass.
+std::shared_ptr<const platform::AnimatorController> ClimbingController();
+// The hub's mainCamera and cameraController from the rig, and the rig's cameras on the character.
+void AttachCharacter(platform::SceneObject& character, platform::SceneObject& rig);
+
 void RegisterClimbing();
+void RegisterCharacter();
 
 // Points a rig made from the template at the character: both cameras follow `follow` (the
 // character's root) and look at `lookAt` (a point on its body).

@@ -1,10 +1,12 @@
-// The yard where the climbing character's pieces are tried out: flat lit ground with a few
-// blocks to see the view turn by, the stand-in character and the camera rig following it.
-#include "climbing/input_character_controller.hpp"
+// The yard where the climbing character is tried out: flat ground, kerbs a step high, a wall too
+// high to step onto, a slope up to a raised platform with straight rims and square corners, the
+// character and the camera rig following it.
+#include <cmath>
+
 #include "content/climbing/climbing.hpp"
-#include "content/climbing/stand_in.hpp"
 #include "content/scene_parts.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/render/texture.hpp"
 
 namespace content::climbing {
@@ -18,37 +20,60 @@ using platform::PrimitiveType;
 using platform::SceneObject;
 using platform::Vec3;
 
+constexpr float kKerbHeight = 0.3f;
+constexpr float kPlatformHeight = 1.2f;
+
+// A solid, painted box; `pitch` tilts it about its x axis.
+void Block(platform::World& world, const char* name, Vec3 centre, Vec3 size,
+           const std::shared_ptr<platform::Material>& paint, float pitch = 0.0f) {
+  SceneObject& o = world.CreateObject(name);
+  o.transform().SetPosition(centre);
+  o.transform().SetRotation(platform::math::Euler(pitch, 0.0f, 0.0f));
+  o.AddComponent<platform::BoxCollider>().SetSize(size);
+  Shape(world, &o.transform(), PrimitiveType::Cube, paint, std::string(name) + " Look", Vec3(0.0f), size);
+}
+
 void BuildYard(platform::World& world) {
   BuildLightAndSky(world);
   auto ground = Paint("ClimbingYard", Color::White());
   ground->mainTexture = platform::textures::Checker("Textures/ClimbingYard", 64, 8, Color{0.45f, 0.62f, 0.38f, 1},
                                                     Color{0.4f, 0.56f, 0.34f, 1});
   ground->mainTextureScale = {6.0f, 6.0f};
-  Shape(world, nullptr, PrimitiveType::Cube, ground, "Ground", {0, -0.1f, 0}, {40, 0.2f, 40});
-  auto block = Paint("ClimbingBlock", Color{0.78f, 0.72f, 0.62f, 1});
-  const Vec3 blocks[] = {{6, 0, 3}, {-5, 0, 6}, {-7, 0, -4}, {3, 0, -8}, {9, 0, -6}};
-  for (const Vec3& at : blocks) Shape(world, nullptr, PrimitiveType::Cube, block, "Block", at + Vec3(0, 1, 0), {2, 2, 2});
+  Block(world, "Ground", {0, -0.1f, 0}, {40, 0.2f, 40}, ground);
 
-  // Drops in from 3 m onto the walking circle, then walks round it.
-  SceneObject& character = world.CreateObject("Stand-in Character");
-  character.tag = "Player";
-  character.transform().SetPosition({0, 3, 4});
-  character.AddComponent<StandInWalker>().circleRadius = 4.0f;
-  character.AddComponent<Climbing::InputCharacterController>();  // Escape quits, as it will for the character
-  auto body = Paint("StandIn", Color{0.95f, 0.45f, 0.2f, 1});
-  Shape(world, &character.transform(), PrimitiveType::Capsule, body, "Body", {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f});
-  Shape(world, &character.transform(), PrimitiveType::Cube, block, "Nose", {0, 1.5f, 0.35f}, {0.2f, 0.15f, 0.3f});
-  SceneObject& chest = world.CreateObject("Look At", &character.transform());
-  chest.transform().SetLocalPosition({0, 1.4f, 0});
+  const auto kerb = Paint("ClimbingKerb", Color{0.8f, 0.78f, 0.74f, 1});
+  const auto stone = Paint("ClimbingBlock", Color{0.78f, 0.72f, 0.62f, 1});
+  const auto ramp = Paint("ClimbingRamp", Color{0.7f, 0.62f, 0.5f, 1});
+  // Kerbs ahead and to the right of the start, and a kerb-high terrace to step up onto.
+  Block(world, "Kerb", {0, kKerbHeight / 2, 3.5f}, {4, kKerbHeight, 0.5f}, kerb);
+  Block(world, "Kerb Side", {4.5f, kKerbHeight / 2, 0}, {0.5f, kKerbHeight, 5}, kerb);
+  Block(world, "Terrace", {5, kKerbHeight / 2, 6.5f}, {4, kKerbHeight, 3}, kerb);
+  // A wall 1 m high: the step probe's top ray meets it.
+  Block(world, "Wall", {0, 0.5f, 8}, {5, 1, 0.4f}, stone);
+
+  // The raised platform, with the slope running down from its front rim toward +z.
+  const Vec3 platform{-7, kPlatformHeight / 2, -5};
+  Block(world, "Platform", platform, {5, kPlatformHeight, 5}, stone);
+  const float length = 6.0f;
+  const float pitch = std::atan2(kPlatformHeight, length);
+  const float thickness = 0.2f;
+  const Vec3 top{platform.x, kPlatformHeight / 2, -2.5f + length / 2};
+  const Vec3 normal{0, std::cos(pitch), std::sin(pitch)};
+  Block(world, "Slope", top - normal * (thickness / 2), {3, thickness, std::hypot(length, kPlatformHeight)}, ramp,
+        glm::degrees(pitch));
 
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
-  SetCameraTarget(rig, character.transform(), chest.transform());
+  SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),
+                                             Vec3(0.0f), platform::math::kIdentity);
+  character.name = "Climbing Character";
+  AttachCharacter(character, rig);
 }
 
 }  // namespace
 
 void RegisterClimbing() {
   RegisterCameraRig();
+  RegisterCharacter();
   platform::Scenes::Register(kScene, BuildYard);
 }
 

@@ -1,7 +1,10 @@
 // A small course for looking at the climbing character's probes and grab points in the debug
 // view: the desktop game opens it with --scene LedgeCourse --debug-draw.
+#include "climbing/camera_controller.hpp"
 #include "climbing/detection_character_controller.hpp"
+#include "climbing/third_person_controller.hpp"
 #include "climbing/grab_points.hpp"
+#include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
 #include "content/scene_parts.hpp"
 #include "platform/render/camera.hpp"
@@ -16,8 +19,8 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kLedgeLayer = 10;
-constexpr int kClimbLayer = 11;
+using climbing::kClimbLayer;
+using climbing::kLedgeLayer;
 constexpr float kClimbReach = 1.0f;
 
 // Runs the probes every frame, as the character would while walking up to a ledge.
@@ -76,6 +79,9 @@ void BuildLedgeCourse(platform::World& world) {
   Shape(world, &stand_in.transform(), PrimitiveType::Capsule, Paint("StandIn", {0.3f, 0.45f, 0.9f, 1}), "Body",
         {0.0f, 0.9f, 0.0f}, {0.6f, 0.9f, 0.6f});
   auto& probes = stand_in.AddComponent<Climbing::DetectionCharacterController>();
+  // The probes bring the hub along; its camera controller is the idle one beside it.
+  stand_in.GetComponent<Climbing::ThirdPersonController>()->cameraController =
+      stand_in.GetComponent<Climbing::CameraController>();
   probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
   probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
   probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};

@@ -25,6 +25,14 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   world_->ComponentAttached(c);
 }
 
+void SceneObject::AttachWithRequired(std::unique_ptr<Component> component,
+                                     std::span<const ComponentRequirement> required) {
+  World::ConstructionScope scope(*world_);
+  Attach(std::move(component));
+  for (const ComponentRequirement& r : required)
+    if (!r.present(*this)) r.add(*this);
+}
+
 Time& Component::time() const { return object_->world().time(); }
 const std::string& Component::GetName() const { return object_->name; }
 bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +11,28 @@
 #include "platform/core/component.hpp"
 
 namespace platform {
+
+class SceneObject;
+
+// One component class that another requires on its object: how to tell whether the object has
+// one (the class or one derived from it) and how to add one with its defaults.
+struct ComponentRequirement {
+  bool (*present)(const SceneObject&);
+  void (*add)(SceneObject&);
+};
+template <class R>
+constexpr ComponentRequirement Require();
+
+// A component class declares what its object must also carry with a static function
+//   static std::span<const ComponentRequirement> RequiredComponents();
+// (a table of Require<R>(), defined where the required classes are complete). AddComponent then
+// adds each missing one, with its defaults, after the new component and before any of their
+// creation runs; a requirement the object already meets, or one that comes back round a cycle,
+// adds nothing.
+template <class T>
+concept HasRequiredComponents = requires {
+  { T::RequiredComponents() } -> std::convertible_to<std::span<const ComponentRequirement>>;
+};
 
 // A named node of the scene: a transform plus components, with an active flag. The world owns
 // it; everyone else holds a Ref.
@@ -37,7 +61,10 @@ class SceneObject final : public Object {
   T& AddComponent(A&&... args) {
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *component;
-    Attach(std::move(component));
+    if constexpr (HasRequiredComponents<T>)
+      AttachWithRequired(std::move(component), T::RequiredComponents());
+    else
+      Attach(std::move(component));
     return ref;
   }
 
@@ -87,6 +114,9 @@ class SceneObject final : public Object {
 
   SceneObject(World& world, std::string object_name);
   void Attach(std::unique_ptr<Component> component);
+  // Attaches, then adds what is missing, all inside one construction scope: every creation run
+  // comes after the whole set is on the object, in the order they were attached.
+  void AttachWithRequired(std::unique_ptr<Component> component, std::span<const ComponentRequirement> required);
 
   // Visits objects depth-first; the visitor returns false to stop.
   template <class F>
@@ -106,6 +136,12 @@ class SceneObject final : public Object {
 #include "platform/core/transform.hpp"
 
 namespace platform {
+
+template <class R>
+constexpr ComponentRequirement Require() {
+  return {[](const SceneObject& o) { return o.GetComponent<R>() != nullptr; },
+          [](SceneObject& o) { o.AddComponent<R>(); }};
+}
 
 template <class F>
 bool SceneObject::VisitSubtree(bool include_inactive, F&& visit) const {

@@ -9,7 +9,7 @@ namespace platform {
 using namespace physics_detail;
 
 namespace {
-constexpr float kFriction = 0.6f;
+constexpr float kFriction = 0.6f;  // of static colliders
 // Below these (m/s, rad/s) for two seconds a body falls asleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
@@ -171,7 +171,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
   rec->version = t.version();
   btRigidBody::btRigidBodyConstructionInfo ci(rb.mass_, nullptr, &placeholder, btVector3(0, 0, 0));
   ci.m_startWorldTransform = ToBt(rec->pos, rec->rot);
-  ci.m_friction = kFriction;
+  ci.m_friction = rb.friction_;
   ci.m_restitution = 0.0f;
   ci.m_linearSleepingThreshold = kSleepLinear;
   ci.m_angularSleepingThreshold = kSleepAngular;

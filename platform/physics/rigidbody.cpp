@@ -36,6 +36,11 @@ void Rigidbody::SetMass(float m) {
   if (rec_ != nullptr) world().Service<PhysicsWorld>().BodyMassChanged(*this);
 }
 
+void Rigidbody::SetFriction(float friction) {
+  friction_ = std::max(friction, 0.0f);
+  if (rec_ != nullptr) rec_->body->setFriction(friction_);
+}
+
 void Rigidbody::SetUseGravity(bool on) {
   use_gravity_ = on;
   if (rec_ != nullptr) world().Service<PhysicsWorld>().BodyGravityChanged(*this);

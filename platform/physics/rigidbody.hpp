@@ -75,6 +75,10 @@ class Rigidbody final : public Behaviour {
   void SetUseGravity(bool on);
   bool isKinematic() const { return kinematic_; }
   void SetIsKinematic(bool kinematic);
+  // Friction of the body's surface against what it touches (Bullet multiplies the two). 0 for a
+  // body driven by setting its velocity, which friction would otherwise slow every step.
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints c);
 
@@ -112,6 +116,7 @@ class Rigidbody final : public Behaviour {
   bool Ready();
 
   float mass_ = 1.0f;
+  float friction_ = 0.6f;
   bool use_gravity_ = true;
   bool kinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;

@@ -131,6 +131,7 @@ TEST(RunnerFlagsTest, TheWindowsValuesAreCheckedAsTheyAreRead) {
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--screenshot", "x.png"}, "--screenshot needs --at"},
       {{"--screenshot", "x.png", "--at", "3", "--seconds", "1"}, "--at is after --seconds: the run would end first"},
+      {{"--pad-script", "/nonexistent/pad.txt"}, "--pad-script: cannot read '/nonexistent/pad.txt'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
   const auto shot = Parse({"--screenshot", "x.png", "--at", "2.5", "--size", "640x480", "--frame-time", "0.0166667"});
@@ -183,6 +184,23 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrWrittenIsOneClearProblem) {
     EXPECT_GT(problem->size(), c.starts.size()) << "the reason is given";
     EXPECT_EQ(problem->find('\n'), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pad script is read as the flag is: its text goes to the window, which parses it.
+TEST_F(DataFolderTest, APadScriptIsReadAtOnceAndNeedsTheWindowsOwnInput) {
+  const std::string file = (root / "pad.txt").string();
+  std::ofstream(file) << "0 lefty=-1\n";
+  const auto pad = Parse({"--pad-script", file.c_str(), "--scene", "Climbing"});
+  ASSERT_TRUE(pad.ok()) << pad.error;
+  EXPECT_EQ(pad.options.pad_script, "0 lefty=-1\n");
+  EXPECT_EQ(app::WindowFlagGiven(Parse({"--pad-script", file.c_str(), "--headless"})),
+            "--pad-script needs the window: run with a display and without --headless");
+  EXPECT_EQ(Parse({"--pad-script", file.c_str(), "--autoplay"}).error,
+            "--pad-script needs the window's own input: leave out --autoplay");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The climbing camera rig in the climbing yard: its parts, the slide switch through the blend,
 // the look input orbiting the free-look camera (and nothing else), the cursor lock, and a
-// smooth follow around the stand-in as it drops in, lands and walks.
+// smooth follow around the character as it walks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +11,6 @@
 #include "climbing/input_character_controller.hpp"
 #include "climbing/switch_cameras.hpp"
 #include "content/climbing/climbing.hpp"
-#include "content/climbing/stand_in.hpp"
 #include "content/content.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
 #include "platform/camera_rig/input_axis_provider.hpp"
@@ -46,7 +45,7 @@ struct Yard : ::testing::Test {
     main = world.Find(kMainCamera);
     freeLook = world.Find(kFreeLookCamera);
     slide = world.Find(kSlideCamera);
-    character = world.Find("Stand-in Character");
+    character = world.Find("Climbing Character");
   }
   void SetUp() override {
     ASSERT_NE(main, nullptr);
@@ -56,10 +55,7 @@ struct Yard : ::testing::Test {
   }
   Climbing::SwitchCameras& switcher() { return *main->GetComponent<Climbing::SwitchCameras>(); }
   platform::FreeLookCamera& orbit() { return *freeLook->GetComponent<platform::FreeLookCamera>(); }
-  void StepUntilLanded() {
-    for (int i = 0; i < 100 && !character->GetComponent<content::climbing::StandInWalker>()->landed(); ++i)
-      world.Step(0.02f);
-  }
+  void StepUntilLanded() { world.StepFor(0.2f, 0.02f); }
 };
 
 // What later parts find: the switch on the main camera's object, the offset tween beside the
@@ -133,10 +129,10 @@ TEST_F(Yard, TheCursorIsLockedAndHiddenWhileTheRigHasFocus) {
   EXPECT_EQ(script.lockState, platform::CursorLockMode::Locked);
 }
 
-// The automatic player's look-around (the mouse and the stick in turn) while the stand-in drops,
-// lands and walks: the camera keeps the stand-in's chest at the centre of the picture every
+// The automatic player's look-around (the mouse and the stick in turn) while the character
+// walks: the camera keeps the character's chest at the centre of the picture every
 // frame, and never steps back and forth.
-TEST_F(Yard, TheOrbitFollowsTheStandInSmoothlyWhileTheLookInputTurnsIt) {
+TEST_F(Yard, TheOrbitFollowsTheCharacterSmoothlyWhileTheLookInputTurnsIt) {
   app::AutoPlayer player(script);
   auto* camera = main->GetComponent<platform::Camera>();
   const platform::Transform* chest = character->transform().Find("Look At");
@@ -146,15 +142,15 @@ TEST_F(Yard, TheOrbitFollowsTheStandInSmoothlyWhileTheLookInputTurnsIt) {
   for (int frame = 0; frame < 500; ++frame) {
     player.BeforeFrame(world);
     world.Step(0.02f);
-    path.push_back(main->transform().position());
+    path.push_back(math::Flatten(main->transform().position()));
     const Vec3 seen = camera->WorldToViewportPoint(chest->position());
     ASSERT_GT(seen.z, 0.0f) << "frame " << frame;
     ASSERT_NEAR(seen.x, 0.5f, 1e-3f) << "frame " << frame;
     ASSERT_NEAR(seen.y, 0.5f, 1e-3f) << "frame " << frame;
   }
   EXPECT_NE(orbit().horizontalAxis.Value, startHeading);
-  // Input starts and stops and the landing change the camera's step at once; jitter would send
-  // it back and forth.
+  // Input starts and stops change the camera's step at once; jitter would send it back and forth
+  // (over the ground: the character's hop up a kerb moves it up and down once).
   int backAndForth = 0;
   for (std::size_t i = 3; i < path.size(); ++i) {
     const Vec3 a = path[i - 2] - path[i - 3], b = path[i - 1] - path[i - 2], c = path[i] - path[i - 1];

@@ -96,6 +96,27 @@ TEST_F(PhysicsBody, ConstraintsFreezeChosenAxes) {
   EXPECT_TRUE(math::Approximately(o.transform().rotation(), math::kIdentity));
 }
 
+// A box with its rotation frozen slides on the floor: the default friction slows it, a body
+// with none keeps its speed (set before or after it joins the simulation).
+TEST_F(PhysicsBody, ABodyWithoutFrictionSlidesOnAtItsSpeed) {
+  Floor();
+  float speeds[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& o = Box("slider", {static_cast<float>(i) * 3.0f, 0.5f, 0}, {1, 1, 1});
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    if (i == 1) rb.SetFriction(0.0f);
+    Steps(5);
+    if (i == 2) rb.SetFriction(0.0f);
+    rb.SetVelocity({0, 0, 2});
+    Steps(10);
+    speeds[i] = rb.velocity().z;
+  }
+  EXPECT_LT(speeds[0], 1.5f);
+  EXPECT_NEAR(speeds[1], 2.0f, 1e-3f);
+  EXPECT_NEAR(speeds[2], 2.0f, 1e-3f);
+}
+
 TEST_F(PhysicsBody, SleepingBodyStillTakesAForce) {
   Floor();
   SceneObject& ball = Ball("ball", {0, 0.5f, 0});

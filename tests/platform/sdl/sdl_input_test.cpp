@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_input.hpp"
+#include "platform/sdl/virtual_pad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -243,18 +244,7 @@ TEST_F(SdlInputTest, HighDpiWindowReadsInDrawablePixels) {
   EXPECT_EQ(input_.mouseDelta(), Vec2(10, 10));
 }
 
-// Plugs in a virtual game controller; returns its device index.
-int AttachPad() {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;  // every control mapped, in order
-  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  desc.name = "test pad";
-  return SDL_JoystickAttachVirtualEx(&desc);
-}
+int AttachPad() { return AttachVirtualController("test pad"); }
 
 TEST_F(SdlInputTest, GameControllerComesGoesAndDrivesSticksTriggersAndButtons) {
   // SDL drops pad input while no window has keyboard focus, and the hidden test window never does.
@@ -311,6 +301,60 @@ TEST_F(SdlCursorTest, CursorStateReachesSdlWithoutAWindowOfOurs) {
   input.SetCursorVisible(true);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
   input.SetBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The desktop game's pad script, through a virtual controller that SdlInput reads as a pad.
+TEST_F(SdlInputTest, APadScriptDrivesTheVirtualControllerAtItsTimes) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  std::vector<VirtualPad::Change> changes;
+  ASSERT_EQ(VirtualPad::Parse("# walk up, jump\n0 leftx=1 lefty=-1 a=1\n\n0.04 a=0 lefttrigger=1  # let go\n", changes),
+            std::nullopt);
+  ASSERT_EQ(changes.size(), 5u);
+  VirtualPad pad(changes);
+  ASSERT_TRUE(pad.Attach()) << SDL_GetError();
+  pad.Apply(0.0);
+  Step();
+  EXPECT_TRUE(input_.gamepad().connected);
+  EXPECT_EQ(input_.gamepad().leftStick, Vec2(1, 1));
+  EXPECT_TRUE(input_.GetGamepadButton(GamepadButton::South));
+  EXPECT_EQ(input_.gamepad().leftTrigger, 0.0f);
+  pad.Apply(0.02);
+  Step();
+  EXPECT_TRUE(input_.GetGamepadButton(GamepadButton::South));
+  pad.Apply(0.04);
+  Step();
+  EXPECT_FALSE(input_.GetGamepadButton(GamepadButton::South));
+  EXPECT_NEAR(input_.gamepad().leftTrigger, 1.0f, 1e-4f);
+  EXPECT_EQ(input_.gamepad().leftStick, Vec2(1, 1));  // kept
+}
+
+TEST(PadScript, FaultsNameTheLineAndLeaveNoChanges) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"x leftx=1", "line 1: 'x' is not seconds"},
+      {"1 a=1\n0.5 a=0", "line 2: times go back"},
+      {"0 jump=1", "line 1: 'jump' is not a controller axis or button"},
+      {"0 leftx=2", "line 1: 'leftx=2': leftx takes -1 to 1"},
+      {"0 righttrigger=-0.5", "line 1: 'righttrigger=-0.5': righttrigger takes 0 to 1"},
+      {"0 a=0.5", "line 1: 'a=0.5': a takes 0 or 1"},
+      {"0 a", "line 1: 'a' is not CONTROL=VALUE"},
+      {"2", "line 1: no control"},
+      {"-1 a=1", "line 1: '-1' is not seconds"},
+  };
+  for (const Case& c : cases) {
+    std::vector<VirtualPad::Change> changes{VirtualPad::Change{}};
+    EXPECT_EQ(VirtualPad::Parse(c.script, changes), std::optional<std::string>(c.error)) << c.script;
+    EXPECT_TRUE(changes.empty());
+  }
 }
 
 }  // namespace

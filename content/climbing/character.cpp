@@ -1,0 +1,131 @@
+// The climbing character: the humanoid figure on a rigid body with its two capsules and the
+// character's seven components, and the animator controller its code drives.
+#include <string>
+
+#include "climbing/animation_character_controller.hpp"
+#include "climbing/camera_controller.hpp"
+#include "climbing/detection_character_controller.hpp"
+#include "climbing/movement_character_controller.hpp"
+#include "climbing/third_person_controller.hpp"
+#include "content/climbing/climbing.hpp"
+#include "content/figure/clips.hpp"
+#include "content/figure/figure.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace content::climbing {
+namespace {
+
+using platform::AnimatorCondition;
+using platform::ConditionMode;
+using platform::SceneObject;
+using platform::Vec3;
+
+constexpr float kRadius = 0.3f;
+// The capsules reach this far below the figure's origin, so the body rests with its origin just
+// above the ground: the mover's and the feet's rays start there, and a ray that starts inside the
+// ground finds nothing. The feet reach down the rest by their placement.
+constexpr float kSkin = 0.01f;
+
+void BuildController(platform::AnimatorController& c) {
+  for (std::string_view f : figure::kCurveFloats) c.AddFloat(std::string(f));
+  c.AddFloat("Velocity");
+  c.AddFloat("Horizontal");
+  c.AddFloat("AnimSpeed", 1.0f);
+  for (const char* b : {"Run", "Jump", "onAir", "Land", "Hanging", "Crouch"}) c.AddBool(b);
+  c.AddBool("Released", true);
+  c.AddInt("Climb State");
+
+  platform::AnimatorLayer& layer = c.AddLayer("Base");
+  layer.ikPass = true;
+  // The blend's thresholds are the clips' stride speeds, so the mover's speed in m/s plays each
+  // clip at the pace its feet cover the ground.
+  layer.states.push_back({.name = figure::kLocomotionState, .blend = figure::LocomotionBlend("Velocity")});
+  layer.states.push_back({.name = "Fall", .clip = figure::Clip("Fall")});
+  layer.states.push_back({.name = "Land", .clip = figure::Clip("Land")});
+  layer.transitions.push_back({.to = "Fall",
+                               .conditions = {AnimatorCondition{ConditionMode::If, "onAir"}},
+                               .duration = 0.15f,
+                               .fixedDuration = true,
+                               .canTransitionToSelf = false});
+  layer.transitions.push_back({.from = "Fall",
+                               .to = "Land",
+                               .conditions = {AnimatorCondition{ConditionMode::If, "Land"}},
+                               .duration = 0.05f,
+                               .fixedDuration = true});
+  layer.transitions.push_back(
+      {.from = "Land", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.8f, .duration = 0.2f});
+}
+
+void BuildCharacter(SceneObject& root) {
+  platform::World& world = root.world();
+  root.tag = "Player";
+  // No default-layer probe of the character's own finds its capsules.
+  root.layer = platform::Layers::kIgnoreRaycast;
+
+  const SceneObject& figureRoot = figure::BuildFigure(world, &root.transform());
+  platform::HumanBoneMap map = figure::BoneMap();
+  for (std::string& path : map.paths) path = figureRoot.name + "/" + path;
+  auto& animator = root.AddComponent<platform::Animator>();
+  animator.SetBoneMap(map);
+  animator.SetController(ClimbingController());
+
+  auto& body = root.AddComponent<platform::Rigidbody>();
+  body.SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
+  body.SetFriction(0.0f);  // the mover drives it by its velocity
+  auto& standing = root.AddComponent<platform::CapsuleCollider>();
+  standing.SetRadius(kRadius);
+  standing.SetHeight(1.8f);
+  standing.SetCenter({0.0f, 0.9f - kSkin, 0.0f});
+  auto& sliding = root.AddComponent<platform::CapsuleCollider>();
+  sliding.SetRadius(kRadius);
+  sliding.SetHeight(1.0f);
+  sliding.SetCenter({0.0f, 0.5f - kSkin, 0.0f});
+  sliding.SetEnabled(false);  // only its radius is read
+
+  SceneObject& pivot = world.CreateObject(kFreeCameraPivot, &root.transform());
+  // Where the cameras look: steady at chest height, not on a bone that bobs with the stride.
+  world.CreateObject(kLookAt, &root.transform()).transform().SetLocalPosition({0.0f, 1.4f, 0.0f});
+
+  // The facade first: its first frame finds the animator, which the mover's takes from it.
+  root.AddComponent<Climbing::AnimationCharacterController>();
+  auto& hub = *root.GetComponent<Climbing::ThirdPersonController>();
+  hub.freeCamera = pivot.transform();
+  hub.normalCapsuleCollider = standing;
+  hub.slidingCapsuleCollider = sliding;
+
+  auto& mover = *root.GetComponent<Climbing::MovementCharacterController>();
+  mover.walkSpeed = figure::kWalkSpeed;
+  mover.JogSpeed = 0.5f * (figure::kWalkSpeed + figure::kRunSpeed);
+  mover.RunSpeed = figure::kRunSpeed;
+  mover.fallForce = 2.0f;
+
+  auto& probes = *root.GetComponent<Climbing::DetectionCharacterController>();
+  probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
+  probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
+  probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};
+  probes.OriginFeetRay = {0.0f, 0.2f, 0.0f};
+}
+
+}  // namespace
+
+std::shared_ptr<const platform::AnimatorController> ClimbingController() {
+  static const std::shared_ptr<const platform::AnimatorController> controller =
+      platform::AnimatorController::Make("Climbing", BuildController);
+  return controller;
+}
+
+void AttachCharacter(SceneObject& character, SceneObject& rig) {
+  auto& hub = *character.GetComponent<Climbing::ThirdPersonController>();
+  if (platform::Transform* main = rig.transform().Find(kMainCamera)) hub.mainCamera = *main;
+  if (platform::Transform* freeLook = rig.transform().Find(kFreeLookCamera))
+    hub.cameraController = freeLook->GetComponent<Climbing::CameraController>();
+  platform::Transform* lookAt = character.transform().Find(kLookAt);
+  SetCameraTarget(rig, character.transform(), lookAt != nullptr ? *lookAt : character.transform());
+}
+
+void RegisterCharacter() { platform::Resources::AddTemplate(kCharacter, BuildCharacter); }
+
+}  // namespace content::climbing

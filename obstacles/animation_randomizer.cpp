@@ -3,6 +3,11 @@
 
 namespace Tinplate {
 
+std::span<const platform::ComponentRequirement> AnimationRandomizer::RequiredComponents() {
+  static constexpr platform::ComponentRequirement kRequired[] = {platform::Require<platform::Animator>()};
+  return kRequired;
+}
+
 void AnimationRandomizer::OnFirstFrame() {
   platform::Animator* anim = GetComponent<platform::Animator>();
   if (anim == nullptr) return;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "platform/animation/animator.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/core/scene_object.hpp"
 #include "platform/math/math.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -66,6 +68,7 @@ class RespawnZone final : public platform::Behaviour {};
 // Restarts the animation its object's animator is playing on layer 0 at a random point of it.
 class AnimationRandomizer final : public platform::Behaviour {
  public:
+  static std::span<const platform::ComponentRequirement> RequiredComponents();
   void OnFirstFrame() override;
 };
 

@@ -233,8 +233,8 @@ void Balloon(World& world, Vec3 at, Color colour, int n) {
         {0, 1.3f, 0}, {0.04f, 1.3f, 0.04f});
   Shape(world, &deco.transform(), PrimitiveType::Sphere, Paint("Obstacles/Balloon" + std::to_string(n), colour),
         "Balloon", {0, 2.6f, 0}, {0.8f, 1.0f, 0.8f});
-  deco.AddComponent<platform::Animator>().SetController(BalloonController());
-  deco.AddComponent<Tinplate::AnimationRandomizer>();
+  deco.AddComponent<Tinplate::AnimationRandomizer>();  // brings the animator it requires
+  deco.GetComponent<platform::Animator>()->SetController(BalloonController());
 }
 
 void Goal(World& world) {

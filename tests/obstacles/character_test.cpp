@@ -246,5 +246,11 @@ TEST_F(CharacterTest, AnAnimationRandomizerReplaysTheSameStateAtARandomPoint) {
   EXPECT_FALSE(times[0] == times[1] && times[1] == times[2]);
 }
 
+TEST_F(CharacterTest, AnAnimationRandomizerBringsItsAnimator) {
+  SceneObject& deco = world.CreateObject("Deco");
+  deco.AddComponent<AnimationRandomizer>();
+  EXPECT_NE(deco.GetComponent<platform::Animator>(), nullptr);
+}
+
 }  // namespace
 }  // namespace Tinplate::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,8 +11,63 @@
 #include "game/state/level_detail.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace {
+
+using platform::Vec3;
+
+// A drawn triangle facing up, in the world, and the piece of the course it belongs to.
+struct TopFace {
+  std::array<Vec3, 3> p;
+  Vec3 normal;
+  const platform::SceneObject* piece;
+};
+
+std::vector<TopFace> TopFaces(platform::SceneObject& root) {
+  std::vector<TopFace> faces;
+  for (platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>()) {
+    if (!r->sharedMesh) continue;
+    const platform::Transform* piece = &r->transform();
+    while (piece->parent() != &root.transform()) piece = piece->parent();
+    const platform::Mat4 m = r->transform().localToWorldMatrix();
+    const auto& v = r->sharedMesh->vertices();
+    const auto& t = r->sharedMesh->triangles();
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+      TopFace f{{platform::math::TransformPoint(m, v[t[i]]), platform::math::TransformPoint(m, v[t[i + 1]]),
+                 platform::math::TransformPoint(m, v[t[i + 2]])},
+                Vec3(0.0f), &piece->gameObject()};
+      const Vec3 n = glm::cross(f.p[1] - f.p[0], f.p[2] - f.p[0]);
+      if (glm::length(n) < 1e-6f) continue;
+      f.normal = glm::normalize(n);
+      if (f.normal.y > 0.9f) faces.push_back(f);
+    }
+  }
+  return faces;
+}
+
+// Whether two triangles seen from above share more than an edge: no axis of either separates
+// them by more than a millimetre's overlap.
+bool OverlapFromAbove(const TopFace& a, const TopFace& b) {
+  for (const TopFace* f : {&a, &b})
+    for (int e = 0; e < 3; ++e) {
+      const Vec3 d = f->p[static_cast<std::size_t>((e + 1) % 3)] - f->p[static_cast<std::size_t>(e)];
+      const platform::Vec2 axis = glm::normalize(platform::Vec2(-d.z, d.x));
+      float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+      int k = 0;
+      for (const TopFace* g : {&a, &b}) {
+        for (const Vec3& q : g->p) {
+          const float s = glm::dot(axis, platform::Vec2(q.x, q.z));
+          lo[k] = std::min(lo[k], s);
+          hi[k] = std::max(hi[k], s);
+        }
+        ++k;
+      }
+      if (std::min(hi[0], hi[1]) - std::max(lo[0], lo[1]) < 1e-3f) return false;
+    }
+  return true;
+}
 
 class LevelTemplateTest : public ::testing::TestWithParam<int> {};
 
@@ -74,6 +131,28 @@ TEST_P(LevelTemplateTest, OneFailZoneLiesUnderTheWholeCourseWhichNeverCrossesIts
           << "path points " << i << " and " << j << " of level " << index + 1 << " overlap";
     }
   }
+}
+
+// Where two pieces meet, their drawn tops neither overlap in one plane (which flickers) nor
+// leave a step: tops of different pieces that overlap seen from above are a clear height apart.
+TEST_P(LevelTemplateTest, PiecesMeetWithoutOverlappingTopsInOnePlane) {
+  platform::World world;
+  platform::SceneObject& root = world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(GetParam())]);
+  const std::vector<TopFace> faces = TopFaces(root);
+  ASSERT_FALSE(faces.empty());
+  int overlaps = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      const TopFace& a = faces[i];
+      const TopFace& b = faces[j];
+      if (a.piece == b.piece || glm::dot(a.normal, b.normal) < 0.9999f) continue;
+      if (std::abs(glm::dot(a.normal, b.p[0] - a.p[0])) > 0.005f) continue;
+      if (!OverlapFromAbove(a, b)) continue;
+      if (++overlaps <= 3)
+        ADD_FAILURE() << a.piece->name << " and " << b.piece->name << " overlap in one plane near " << a.p[0].x << ","
+                      << a.p[0].y << "," << a.p[0].z;
+    }
+  EXPECT_EQ(overlaps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTemplateTest, ::testing::Range(0, 30),

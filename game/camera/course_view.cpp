@@ -1,5 +1,7 @@
 #include "game/camera/course_view.hpp"
 
+#include <algorithm>
+
 #include "game/level/course_path.hpp"
 #include "game/state/level_spawner.hpp"
 #include "platform/camera_rig/virtual_camera.hpp"
@@ -39,7 +41,12 @@ void CourseView::OnLateFrame() {
   placed_ = true;
 
   if (freeLook) freeLook->horizontalAxis.Value = heading_;
-  if (lookAt) lookAt->SetPosition(math::Lerp(pos, road, aim));
+  if (lookAt) {
+    // A ball high over a jump's gap is not looked down past: the aim stays near its height.
+    Vec3 aimAt = math::Lerp(pos, road, aim);
+    aimAt.y = std::max(aimAt.y, pos.y - maxDrop);
+    lookAt->SetPosition(aimAt);
+  }
   if (finishView) {
     const platform::Quat turn = math::FromYaw(heading_);
     const Vec3 eye = pos + math::Rotate(turn, finishOffset);

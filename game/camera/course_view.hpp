@@ -24,7 +24,8 @@ class CourseView : public platform::Behaviour {
   platform::Ref<platform::Transform> lookAt;
   platform::Ref<platform::Transform> finishView;
   float ahead = 12.0f;        // metres along the course
-  float aim = 0.4f;           // of the way to the road ahead, where the rig looks
+  float aim = 0.55f;          // of the way to the road ahead, where the rig looks
+  float maxDrop = 1.0f;       // metres the look-at point may lie below the ball
   float turnRate = 6.0f;      // per second, of the heading's remaining turn
   platform::Vec3 finishOffset{0.0f, 5.0f, -6.5f};  // along the heading
   float finishAim = 4.0f;     // metres ahead of the ball

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -87,7 +86,6 @@ TEST_P(CameraFramingTest, TheRoadAheadAndTheBallStayInViewInEveryFrameOfPlay) {
     Frame f{world.time().timeAsDouble(), camera->WorldToViewportPoint(road), camera->WorldToViewportPoint(at), 0.0f};
     f.margin = std::min(Inside(f.ahead, 1.0f / 3.0f, 1.0f), Inside(f.ball, 0.0f, 0.5f));
     if (f.margin < worst.margin) worst = f;
-    if (std::getenv("FRAMING_TRACE") && f.time > std::atof(std::getenv("FRAMING_TRACE")) && f.time < std::atof(std::getenv("FRAMING_TRACE"))+3) std::cout << f.time << " ball " << at.x << "," << at.y << "," << at.z << " vp " << f.ball.x << "," << f.ball.y << " road " << f.ahead.x << "," << f.ahead.y << " off " << [&]{ auto n = course::NearestAnywhere(path, at); return platform::math::Distance(platform::math::Flatten(platform::math::Lerp(path[n.segment], path[n.segment+1], n.t)), platform::math::Flatten(at)); }() << " seg " << course::NearestAnywhere(path, at).segment << "/" << path.size() << "\n";
     ++frames;
   }
   ASSERT_TRUE(complete->activeInHierarchy()) << "no level-complete panel";

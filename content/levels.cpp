@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/course_pieces.hpp"
+#include "content/scenery.hpp"
 #include "game/level/course_path.hpp"
 #include "game/state/level_detail.hpp"
 #include "platform/core/world.hpp"
@@ -332,9 +333,11 @@ Level MakeLevel(int index) {
 
   level.tmpl = std::make_shared<platform::Template>(
       "Level" + std::to_string(index + 1),
-      [writer, path = level.path, finish, skip, end_yaw, zone_centre, zone_size](SceneObject& root) {
+      [writer, index, lowest = w.lowest(), path = level.path, finish, skip, end_yaw, zone_centre, zone_size](SceneObject& root) {
         for (const auto& step : writer->steps) step(root.transform());
         root.AddComponent<CoursePath>().points = path;
+        scenery::Paint(root, index);
+        scenery::Build(root, index, path, lowest);
         course::BuildFailZone(root.transform(), zone_centre, zone_size);
         LevelDetail& detail = root.AddComponent<LevelDetail>();
         detail.SpawnPoint = Point(root, "Start", {0.0f, kBallHeight, 0.0f}, 0.0f);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "content/levels.hpp"
+#include "content/scenery.hpp"
 #include "game/level/level_triggers.hpp"
 #include "game/state/level_detail.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -153,6 +155,32 @@ TEST_P(LevelTemplateTest, PiecesMeetWithoutOverlappingTopsInOnePlane) {
                       << a.p[0].y << "," << a.p[0].z;
     }
   EXPECT_EQ(overlaps, 0);
+}
+
+// The setting: a ground or sea below, scenery that has no solids and stands clear of the path,
+// and the road's sides in the colours of the level's band.
+TEST_P(LevelTemplateTest, HasASettingThatStaysOutOfTheBallsWay) {
+  const int index = GetParam();
+  platform::World world;
+  platform::SceneObject& root = world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(index)]);
+  platform::Transform* scenery = root.transform().Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  EXPECT_NE(scenery->Find("Ground"), nullptr);
+  EXPECT_TRUE(scenery->gameObject().GetComponentsInChildren<platform::Collider>().empty());
+  const auto& path = content::LevelPath(index);
+  int features = 0;
+  for (std::size_t i = 0; i < scenery->childCount(); ++i) {
+    const platform::Transform& f = *scenery->GetChild(i);
+    if (f.gameObject().name != "Feature") continue;
+    ++features;
+    for (const Vec3& p : path)
+      ASSERT_GT(glm::length(platform::math::Flatten(f.localPosition() - p)), 12.0f) << "a feature near the path";
+  }
+  EXPECT_GT(features, 10);
+  std::string side;
+  for (platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>())
+    if (r->gameObject().name == "Side") side = r->sharedMaterial->name;
+  EXPECT_EQ(side, std::string("Scenery/") + content::scenery::ThemeName(index) + "/RoadSide");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTemplateTest, ::testing::Range(0, 30),

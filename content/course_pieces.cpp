@@ -159,6 +159,16 @@ std::shared_ptr<platform::Mesh> ArcMesh(float radius, float degrees, float left,
   return b.Make(name);
 }
 
+// Unlit white: as bright in shade as in the sun.
+std::shared_ptr<Material> GlintMaterial() {
+  static const std::shared_ptr<Material> made = [] {
+    auto m = Material::Unlit(Color::White());
+    m->name = "Glint";
+    return m;
+  }();
+  return made;
+}
+
 SceneObject& Child(SceneObject& parent, std::string name, Vec3 local = Vec3(0.0f)) {
   SceneObject& o = parent.world().CreateObject(std::move(name), &parent.transform());
   o.transform().SetLocalPosition(local);
@@ -219,12 +229,15 @@ platform::ParticleSystem& Sparkles(SceneObject& o, Color from, Color to) {
 // The flag climbs its pole when "Anim" is set.
 std::shared_ptr<platform::AnimatorController> FlagController() {
   static const auto controller = [] {
+    // As the flag goes up, a burst of confetti from the top of the gate.
     auto raise = platform::AnimationClip::Make("FlagRaise", [](platform::AnimationClip& clip) {
       clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"),
                     {{0.0f, 0.6f, platform::KeyMode::Smooth}, {0.6f, 2.3f, platform::KeyMode::Smooth}});
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Burst"), {{0.0f, 1.0f}});
     });
     auto down = platform::AnimationClip::Make("FlagDown", [](platform::AnimationClip& clip) {
       clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"), {{0.0f, 0.6f}});
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Burst"), {{0.0f, 0.0f}});
     });
     return platform::AnimatorController::Make("CheckPointFlag", [&](platform::AnimatorController& c) {
       c.AddBool("Anim");
@@ -371,6 +384,13 @@ SceneObject& BuildCheckPoint(Transform& parent, Vec3 position, float yaw, float 
   }
   SceneObject& flag = Child(stand, "Flag", {half, 0.0f, 0.0f});
   Block(flag, "Cloth", {0.55f, 0.6f, 0.0f}, {0.9f, 0.6f, 0.06f}, Lit("Flag", kFlag), false);
+  SceneObject& burst = Child(flag, "Burst", {-half, 2.8f, 0.0f});
+  auto& confetti = Sparkles(burst, Rgb(120, 255, 170), Color{1.0f, 0.9f, 0.3f, 0.0f});
+  confetti.bursts.push_back({0.0f, 40});
+  confetti.startSpeed = 6.0f;
+  confetti.coneAngle = 80.0f;
+  confetti.gravityModifier = 0.7f;
+  burst.SetActive(false);
   auto& animator = flag.AddComponent<platform::Animator>();
   animator.SetController(FlagController());
 
@@ -476,7 +496,12 @@ SceneObject& Pickup(Transform& parent, const char* name, Vec3 position, bool key
   spin.forManualAnim = true;
   spin.manualAnimSpeed = 0.5f;
   if (!key) {
+    // A rimmed gold coin with a raised face, and a glint on its edge that flashes as it turns.
     Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, Lit("Gold", kGold));
+    Shape(spinner, platform::PrimitiveType::Cylinder, "Inset", Vec3(0.0f), {0.5f, 0.08f, 0.5f},
+          Lit("GoldLight", Rgb(255, 232, 120)));
+    Shape(spinner, platform::PrimitiveType::Sphere, "Glint", {0.22f, 0.0f, 0.22f}, Vec3(0.09f),
+          GlintMaterial());
     return pickup;
   }
   // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/shop.hpp"
+#include "content/shop_paint.hpp"
 #include "content/sounds.hpp"
 #include "game/ball/decorations.hpp"
 #include "game/economy/coin.hpp"
@@ -159,14 +160,17 @@ std::shared_ptr<platform::Mesh> ArcMesh(float radius, float degrees, float left,
   return b.Make(name);
 }
 
-// Unlit white: as bright in shade as in the sun.
-std::shared_ptr<Material> GlintMaterial() {
-  static const std::shared_ptr<Material> made = [] {
-    auto m = Material::Unlit(Color::White());
-    m->name = "Glint";
-    return m;
-  }();
-  return made;
+// Gold with a darker rim and raised centre, and a bright streak across the face that flashes
+// as the coin turns.
+std::shared_ptr<Material> CoinMaterial() {
+  return Lit("Gold", Color::White(), paint::Painted("Textures/Coin", 64, 64, [](float u, float v) {
+               const float r = std::hypot(u - 0.5f, v - 0.5f);
+               const float streak = std::abs((u - 0.5f) + (v - 0.5f) - 0.12f);
+               if (streak < 0.05f && r < 0.36f) return Rgb(255, 250, 220);
+               if (r > 0.40f) return Rgb(222, 150, 20);
+               if (r > 0.33f) return Rgb(255, 214, 70);
+               return r > 0.30f ? Rgb(214, 140, 16) : kGold;
+             }));
 }
 
 SceneObject& Child(SceneObject& parent, std::string name, Vec3 local = Vec3(0.0f)) {
@@ -496,12 +500,7 @@ SceneObject& Pickup(Transform& parent, const char* name, Vec3 position, bool key
   spin.forManualAnim = true;
   spin.manualAnimSpeed = 0.5f;
   if (!key) {
-    // A rimmed gold coin with a raised face, and a glint on its edge that flashes as it turns.
-    Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, Lit("Gold", kGold));
-    Shape(spinner, platform::PrimitiveType::Cylinder, "Inset", Vec3(0.0f), {0.5f, 0.08f, 0.5f},
-          Lit("GoldLight", Rgb(255, 232, 120)));
-    Shape(spinner, platform::PrimitiveType::Sphere, "Glint", {0.22f, 0.0f, 0.22f}, Vec3(0.09f),
-          GlintMaterial());
+    Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, CoinMaterial());
     return pickup;
   }
   // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x),

@@ -63,17 +63,54 @@ std::shared_ptr<Material> Shared(const std::string& name, Color c) {
   return m;
 }
 
-// Scenery is seen, never touched: no colliders, and no shadows cast on the road.
-SceneObject& Prop(SceneObject& parent, PrimitiveType type, const char* name, Vec3 at, Vec3 scale,
-                  const std::shared_ptr<Material>& m, Vec3 euler = Vec3(0.0f)) {
-  SceneObject& o = platform::CreatePrimitive(parent.world(), type, m, name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalRotation(platform::math::Euler(euler.x, euler.y, euler.z));
-  o.transform().SetLocalScale(scale);
-  if (auto* r = o.GetComponent<platform::MeshRenderer>()) r->castShadows = false;
-  return o;
-}
+// Scenery is seen, never touched: no colliders. It never moves, so it is merged into one mesh
+// per material, a few renderers for the whole setting.
+class Batches {
+ public:
+  void Add(PrimitiveType type, const std::shared_ptr<Material>& m, const platform::Mat4& pose) {
+    Batch& b = Of(m);
+    const platform::Mesh& mesh = *platform::Mesh::BuiltIn(type);
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(pose)));
+    const auto base = static_cast<std::uint32_t>(b.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
+      b.vertices.push_back(platform::math::TransformPoint(pose, mesh.vertices()[i]));
+      b.normals.push_back(glm::normalize(normals * mesh.normals()[i]));
+      b.uvs.push_back(i < mesh.uv().size() ? mesh.uv()[i] : platform::Vec2(0.0f));
+    }
+    for (std::uint32_t t : mesh.triangles()) b.triangles.push_back(base + t);
+  }
+
+  void Lay(SceneObject& parent) {
+    for (Batch& b : batches_) {
+      SceneObject& o = parent.world().CreateObject(b.material->name, &parent.transform());
+      auto mesh = std::make_shared<platform::Mesh>();
+      mesh->name = b.material->name;
+      mesh->SetVertices(std::move(b.vertices));
+      mesh->SetNormals(std::move(b.normals));
+      mesh->SetUVs(std::move(b.uvs));
+      mesh->SetTriangles(std::move(b.triangles));
+      auto& r = o.AddComponent<platform::MeshRenderer>();
+      r.sharedMesh = std::move(mesh);
+      r.sharedMaterial = b.material;
+      r.castShadows = false;
+    }
+  }
+
+ private:
+  struct Batch {
+    std::shared_ptr<Material> material;
+    std::vector<Vec3> vertices, normals;
+    std::vector<platform::Vec2> uvs;
+    std::vector<std::uint32_t> triangles;
+  };
+  Batch& Of(const std::shared_ptr<Material>& m) {
+    for (Batch& b : batches_)
+      if (b.material == m) return b;
+    batches_.push_back({m, {}, {}, {}, {}});
+    return batches_.back();
+  }
+  std::vector<Batch> batches_;
+};
 
 class Layout {
  public:
@@ -91,6 +128,17 @@ class Layout {
 
   void Build() {
     SceneObject& scenery = root_.world().CreateObject("Scenery", &root_.transform());
+    Lay();
+    batches_.Lay(scenery);
+  }
+
+ private:
+  // One shape at `at` from the feature being laid.
+  void Prop(PrimitiveType type, Vec3 at, Vec3 scale, const std::shared_ptr<Material>& m, Vec3 euler = Vec3(0.0f)) {
+    batches_.Add(type, m, platform::math::TRS(origin_ + at, platform::math::Euler(euler.x, euler.y, euler.z), scale));
+  }
+
+  void Lay() {
     Vec3 lo(1e9f), hi(-1e9f);
     for (const Vec3& p : path_) {
       lo = glm::min(lo, p);
@@ -99,7 +147,8 @@ class Layout {
     const Vec3 centre = (lo + hi) * 0.5f;
     const float reach = std::max(hi.x - lo.x, hi.z - lo.z) + 900.0f;
     // The ground or the sea, far below and out to where the fog closes.
-    Prop(scenery, PrimitiveType::Plane, "Ground", {centre.x, ground_, centre.z}, {reach / 10.0f, 1.0f, reach / 10.0f},
+    origin_ = Vec3(0.0f);
+    Prop(PrimitiveType::Plane, {centre.x, ground_, centre.z}, {reach / 10.0f, 1.0f, reach / 10.0f},
          ground_m_);
     // Near the course, on both sides by turns: pillars, islands or mesas rising from below,
     // trees on them, and shapes floating at road height; further out, hills.
@@ -112,18 +161,17 @@ class Layout {
         const float out = Range(16.0f, 34.0f);
         const Vec3 spot = at + right * (side * out) + platform::math::Normalize(ahead) * Range(-6.0f, 6.0f);
         if (Clearance(spot) < 12.0f) continue;
-        Feature(scenery, spot, at.y);
+        Feature(spot, at.y);
       }
       if (i % 21 == 3) {
         const float side = Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
         const Vec3 spot = at + right * (side * Range(100.0f, 150.0f));
         const float clear = Clearance(spot);
-        if (clear > 70.0f) Hill(scenery, spot, clear - 30.0f);
+        if (clear > 70.0f) Hill(spot, clear - 30.0f);
       }
     }
   }
 
- private:
   float Range(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random_); }
   const std::shared_ptr<Material>& Leaves() {
     return leaves_m_[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 2)(random_))];
@@ -136,25 +184,24 @@ class Layout {
     return best;
   }
 
-  void Tree(SceneObject& parent, Vec3 base, float size) {
+  void Tree(Vec3 base, float size) {
     if (theme_.kind == Kind::Pines) {
-      Prop(parent, PrimitiveType::Cylinder, "Trunk", base + Vec3(0, 0.5f * size, 0), {0.35f * size, 0.5f * size, 0.35f * size},
+      Prop(PrimitiveType::Cylinder, base + Vec3(0, 0.5f * size, 0), {0.35f * size, 0.5f * size, 0.35f * size},
            trunk_m_);
       for (int k = 0; k < 3; ++k) {
         const float s = size * (1.6f - 0.4f * static_cast<float>(k));
-        Prop(parent, PrimitiveType::Cube, "Needles", base + Vec3(0, size * (1.1f + 0.7f * static_cast<float>(k)), 0),
+        Prop(PrimitiveType::Cube, base + Vec3(0, size * (1.1f + 0.7f * static_cast<float>(k)), 0),
              {s, 0.5f * size, s}, leaves_m_[0], {0.0f, 45.0f * static_cast<float>(k), 0.0f});
       }
       return;
     }
-    Prop(parent, PrimitiveType::Cylinder, "Trunk", base + Vec3(0, 0.8f * size, 0), {0.3f * size, 0.8f * size, 0.3f * size},
+    Prop(PrimitiveType::Cylinder, base + Vec3(0, 0.8f * size, 0), {0.3f * size, 0.8f * size, 0.3f * size},
          trunk_m_);
-    Prop(parent, PrimitiveType::Sphere, "Crown", base + Vec3(0, 2.0f * size, 0), Vec3(1.6f * size), Leaves());
+    Prop(PrimitiveType::Sphere, base + Vec3(0, 2.0f * size, 0), Vec3(1.6f * size), Leaves());
   }
 
-  void Feature(SceneObject& parent, Vec3 spot, float road) {
-    SceneObject& f = root_.world().CreateObject("Feature", &parent.transform());
-    f.transform().SetLocalPosition({spot.x, 0.0f, spot.z});
+  void Feature(Vec3 spot, float road) {
+    origin_ = {spot.x, 0.0f, spot.z};
     const float top = road - Range(1.5f, 6.0f);
     switch (theme_.kind) {
       case Kind::Islands:
@@ -162,27 +209,27 @@ class Layout {
         // A pillar of rock up from the ground, grass or snow on top, trees on it.
         const float r = Range(3.0f, 6.0f);
         const float h = (top - ground_) * 0.5f;
-        Prop(f, PrimitiveType::Cylinder, "Pillar", {0, ground_ + h, 0}, {r * 2.0f, h, r * 2.0f}, rock_m_);
-        Prop(f, PrimitiveType::Cylinder, "Cap", {0, top + 0.2f, 0}, {r * 2.2f, 0.2f, r * 2.2f}, top_m_);
-        Tree(f, {Range(-r, r) * 0.4f, top + 0.4f, Range(-r, r) * 0.4f}, Range(1.0f, 1.6f));
-        if (r > 4.5f) Tree(f, {Range(-r, r) * 0.5f, top + 0.4f, Range(-r, r) * 0.5f}, Range(0.8f, 1.2f));
+        Prop(PrimitiveType::Cylinder, {0, ground_ + h, 0}, {r * 2.0f, h, r * 2.0f}, rock_m_);
+        Prop(PrimitiveType::Cylinder, {0, top + 0.2f, 0}, {r * 2.2f, 0.2f, r * 2.2f}, top_m_);
+        Tree({Range(-r, r) * 0.4f, top + 0.4f, Range(-r, r) * 0.4f}, Range(1.0f, 1.6f));
+        if (r > 4.5f) Tree({Range(-r, r) * 0.5f, top + 0.4f, Range(-r, r) * 0.5f}, Range(0.8f, 1.2f));
         break;
       }
       case Kind::Water: {
         // A sandy island in the sea with a palm or two, or a rock standing out of the water.
         const float r = Range(4.0f, 8.0f);
         if (Range(0.0f, 1.0f) < 0.35f) {
-          Prop(f, PrimitiveType::Sphere, "Rock", {0, ground_, 0}, {r, Range(6.0f, 12.0f), r * 0.8f}, rock_m_,
+          Prop(PrimitiveType::Sphere, {0, ground_, 0}, {r, Range(6.0f, 12.0f), r * 0.8f}, rock_m_,
                {0, Range(0.0f, 90.0f), 0});
           break;
         }
-        Prop(f, PrimitiveType::Sphere, "Island", {0, ground_, 0}, {r * 2.0f, 2.4f, r * 2.0f}, top_m_);
+        Prop(PrimitiveType::Sphere, {0, ground_, 0}, {r * 2.0f, 2.4f, r * 2.0f}, top_m_);
         for (int k = 0; k < 2; ++k) {
           const Vec3 base{Range(-r, r) * 0.4f, ground_ + 0.8f, Range(-r, r) * 0.4f};
           const float lean = Range(-14.0f, 14.0f);
-          Prop(f, PrimitiveType::Cylinder, "Trunk", base + Vec3(0, 2.2f, 0), {0.35f, 2.2f, 0.35f}, trunk_m_, {lean, 0, 0});
+          Prop(PrimitiveType::Cylinder, base + Vec3(0, 2.2f, 0), {0.35f, 2.2f, 0.35f}, trunk_m_, {lean, 0, 0});
           for (int leaf = 0; leaf < 4; ++leaf)
-            Prop(f, PrimitiveType::Cube, "Frond", base + Vec3(0, 4.4f, 0), {0.5f, 0.12f, 3.2f}, Leaves(),
+            Prop(PrimitiveType::Cube, base + Vec3(0, 4.4f, 0), {0.5f, 0.12f, 3.2f}, Leaves(),
                  {-12.0f, 45.0f * static_cast<float>(leaf) + Range(0.0f, 20.0f), 0});
         }
         break;
@@ -191,13 +238,13 @@ class Layout {
         // A flat-topped rock, banded, with a cactus now and then.
         const float r = Range(4.0f, 9.0f);
         const float h = (top - ground_) * 0.5f;
-        Prop(f, PrimitiveType::Cube, "Mesa", {0, ground_ + h, 0}, {r * 2.0f, h * 2.0f, r * 1.6f}, rock_m_,
+        Prop(PrimitiveType::Cube, {0, ground_ + h, 0}, {r * 2.0f, h * 2.0f, r * 1.6f}, rock_m_,
              {0, Range(0.0f, 90.0f), 0});
-        Prop(f, PrimitiveType::Cube, "Band", {0, top - 1.0f, 0}, {r * 2.05f, 0.8f, r * 1.65f}, top_m_,
+        Prop(PrimitiveType::Cube, {0, top - 1.0f, 0}, {r * 2.05f, 0.8f, r * 1.65f}, top_m_,
              {0, 0, 0});
         if (Range(0.0f, 1.0f) < 0.6f) {
-          Prop(f, PrimitiveType::Capsule, "Cactus", {0, top + 1.2f, 0}, {0.6f, 1.2f, 0.6f}, leaves_m_[0]);
-          Prop(f, PrimitiveType::Capsule, "Arm", {0.5f, top + 1.4f, 0}, {0.35f, 0.5f, 0.35f}, leaves_m_[1], {0, 0, -50});
+          Prop(PrimitiveType::Capsule, {0, top + 1.2f, 0}, {0.6f, 1.2f, 0.6f}, leaves_m_[0]);
+          Prop(PrimitiveType::Capsule, {0.5f, top + 1.4f, 0}, {0.35f, 0.5f, 0.35f}, leaves_m_[1], {0, 0, -50});
         }
         break;
       }
@@ -206,8 +253,8 @@ class Layout {
         const Vec3 at{0, road + Range(-4.0f, 5.0f), 0};
         const float s = Range(1.5f, 3.5f);
         const PrimitiveType shape = Range(0.0f, 1.0f) < 0.5f ? PrimitiveType::Sphere : PrimitiveType::Cube;
-        Prop(f, shape, "Float", at, Vec3(s), Leaves(), {Range(0, 45), Range(0, 90), Range(0, 45)});
-        Prop(f, PrimitiveType::Sphere, "Cloud", {Range(-4, 4), top - 6.0f, Range(-4, 4)}, {s * 3.0f, s, s * 2.0f},
+        Prop(shape, at, Vec3(s), Leaves(), {Range(0, 45), Range(0, 90), Range(0, 45)});
+        Prop(PrimitiveType::Sphere, {Range(-4, 4), top - 6.0f, Range(-4, 4)}, {s * 3.0f, s, s * 2.0f},
              top_m_);
         break;
       }
@@ -216,10 +263,11 @@ class Layout {
 
   // A low dome on the ground, at most `room` wide in its radius: seen through the fog, never
   // over the course.
-  void Hill(SceneObject& parent, Vec3 spot, float room) {
+  void Hill(Vec3 spot, float room) {
+    origin_ = Vec3(0.0f);
     const float r = std::min(Range(30.0f, 60.0f), room);
     const float h = Range(18.0f, 34.0f);
-    Prop(parent, PrimitiveType::Sphere, "Hill", {spot.x, ground_, spot.z}, {r * 2.0f, h * 2.0f, r * 2.0f},
+    Prop(PrimitiveType::Sphere, {spot.x, ground_, spot.z}, {r * 2.0f, h * 2.0f, r * 2.0f},
          theme_.kind == Kind::Floating ? top_m_ : rock_m_);
   }
 
@@ -228,6 +276,8 @@ class Layout {
   std::span<const Vec3> path_;
   std::minstd_rand random_;
   float ground_;
+  Vec3 origin_{0.0f};
+  Batches batches_;
   std::shared_ptr<Material> ground_m_, rock_m_, top_m_, trunk_m_;
   std::array<std::shared_ptr<Material>, 3> leaves_m_;
 };

@@ -157,30 +157,38 @@ TEST_P(LevelTemplateTest, PiecesMeetWithoutOverlappingTopsInOnePlane) {
   EXPECT_EQ(overlaps, 0);
 }
 
-// The setting: a ground or sea below, scenery that has no solids and stands clear of the path,
-// and the road's sides in the colours of the level's band.
+// The setting: a ground or sea below and scenery that has no solids and stays out of the way
+// (nothing of it within 5 m of the path, seen from above, unless well below the road), and
+// the road's sides in the colours of the level's band.
 TEST_P(LevelTemplateTest, HasASettingThatStaysOutOfTheBallsWay) {
   const int index = GetParam();
   platform::World world;
   platform::SceneObject& root = world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(index)]);
   platform::Transform* scenery = root.transform().Find("Scenery");
   ASSERT_NE(scenery, nullptr);
-  EXPECT_NE(scenery->Find("Ground"), nullptr);
   EXPECT_TRUE(scenery->gameObject().GetComponentsInChildren<platform::Collider>().empty());
+  const std::string theme = std::string("Scenery/") + content::scenery::ThemeName(index) + "/";
   const auto& path = content::LevelPath(index);
-  int features = 0;
-  for (std::size_t i = 0; i < scenery->childCount(); ++i) {
-    const platform::Transform& f = *scenery->GetChild(i);
-    if (f.gameObject().name != "Feature") continue;
-    ++features;
-    for (const Vec3& p : path)
-      ASSERT_GT(glm::length(platform::math::Flatten(f.localPosition() - p)), 12.0f) << "a feature near the path";
+  bool ground = false;
+  std::size_t vertices = 0;
+  for (platform::MeshRenderer* r : scenery->gameObject().GetComponentsInChildren<platform::MeshRenderer>()) {
+    ground = ground || r->sharedMaterial->name == theme + "Ground";
+    const platform::Mat4 m = r->transform().localToWorldMatrix();
+    for (const Vec3& local : r->sharedMesh->vertices()) {
+      const Vec3 v = platform::math::TransformPoint(m, local);
+      ++vertices;
+      for (const Vec3& p : path) {
+        if (v.y < p.y - 1.5f) continue;
+        ASSERT_GT(glm::length(platform::math::Flatten(v - p)), 5.0f) << r->sharedMaterial->name << " near the path";
+      }
+    }
   }
-  EXPECT_GT(features, 10);
+  EXPECT_TRUE(ground);
+  EXPECT_GT(vertices, 1000u);
   std::string side;
   for (platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>())
     if (r->gameObject().name == "Side") side = r->sharedMaterial->name;
-  EXPECT_EQ(side, std::string("Scenery/") + content::scenery::ThemeName(index) + "/RoadSide");
+  EXPECT_EQ(side, theme + "RoadSide");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTemplateTest, ::testing::Range(0, 30),

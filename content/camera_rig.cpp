@@ -48,9 +48,9 @@ Transform& FreeLookPlayView(platform::World& world, SceneObject* ball, Transform
   auto& freeLook = rig.AddComponent<platform::FreeLookCamera>();
   freeLook.verticalAxis.Value = 0.0f;
   // Behind and above the ball with the road ahead in view, a little higher at speed.
-  freeLook.orbits[0] = {4.2f, 5.2f};
-  freeLook.orbits[1] = {3.4f, 5.2f};
-  freeLook.orbits[2] = {2.6f, 5.0f};
+  freeLook.orbits[0] = {4.6f, 6.0f};
+  freeLook.orbits[1] = {3.8f, 6.0f};
+  freeLook.orbits[2] = {3.2f, 6.0f};
   SceneObject& view = world.CreateObject("Play View");
   view.AddComponent<platform::CameraBrain>().blendTime = 0.0f;
   if (ball != nullptr) {

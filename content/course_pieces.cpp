@@ -449,19 +449,22 @@ SceneObject& BuildJumpPad(Transform& parent, Vec3 position, float yaw, float wid
 }
 
 SceneObject& BuildFinish(Transform& parent, Vec3 position, float yaw, float width) {
+  // High enough for the camera behind the ball to pass under it as the ball glides through.
+  constexpr float kBannerY = 5.4f;
   SceneObject& gate = Piece(parent, "Finish", position, yaw);
   const float half = width * 0.5f + 0.4f;
   for (float side : {-1.0f, 1.0f}) {
-    Shape(gate, platform::PrimitiveType::Cylinder, "Post", {side * half, 2.0f, 0.0f}, {0.45f, 2.0f, 0.45f},
+    Shape(gate, platform::PrimitiveType::Cylinder, "Post", {side * half, kBannerY * 0.5f + 0.4f, 0.0f},
+          {0.45f, kBannerY * 0.5f + 0.4f, 0.45f},
           Lit("FinishPost", kFinishPost))
         .AddComponent<platform::CapsuleCollider>();
   }
-  Block(gate, "Banner", {0.0f, 3.6f, 0.0f}, {2.0f * half, 0.8f, 0.15f},
+  Block(gate, "Banner", {0.0f, kBannerY, 0.0f}, {2.0f * half, 0.8f, 0.15f},
         Lit("Banner", Color::White(),
             platform::textures::Checker("Textures/Finish", 64, 8, Color::White(), Rgb(40, 40, 60))),
         false);
 
-  SceneObject& confetti = Child(gate, "Particles", {0.0f, 3.6f, 0.0f});
+  SceneObject& confetti = Child(gate, "Particles", {0.0f, kBannerY, 0.0f});
   auto& burst = Sparkles(confetti, Rgb(255, 220, 60), Color{1.0f, 0.4f, 0.7f, 0.0f});
   burst.bursts.push_back({0.0f, 80});
   burst.startSpeed = 7.0f;

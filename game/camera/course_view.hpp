@@ -27,8 +27,8 @@ class CourseView : public platform::Behaviour {
   float aim = 0.55f;          // of the way to the road ahead, where the rig looks
   float maxDrop = 1.0f;       // metres the look-at point may lie below the ball
   float turnRate = 6.0f;      // per second, of the heading's remaining turn
-  platform::Vec3 finishOffset{0.0f, 5.0f, -6.5f};  // along the heading
-  float finishAim = 4.0f;     // metres ahead of the ball
+  platform::Vec3 finishOffset{0.0f, 3.8f, -6.0f};  // along the heading
+  float finishAim = 6.0f;     // metres ahead of the ball
 
   void OnLateFrame() override;
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/course_geometry.hpp"
+#include "game/level/course_path.hpp"
 #include "app/visit_screens.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/obstacles/obstacles.hpp"

@@ -3,9 +3,11 @@
 // (so the time is the CPU side alone), against a plain loop that issues one draw per renderer
 // and per UI element in the same run. The loop reads each renderer's world matrix, mesh and
 // material and each element's corners; it does not cull, sort, batch, draw shadows, lay out text
-// or build the command list.
+// or build the command list. The moving pair does the same with every renderer's transform
+// changed before each frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -119,6 +121,31 @@ void BM_RendererFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond);
 
+// Every renderer a little further along its own circle each frame: the renderer refreshes every
+// world matrix and bound, as in a scene where everything moves.
+void Move(Scene& scene, int frame) {
+  const float t = static_cast<float>(frame) * 0.02f;
+  for (std::size_t i = 0; i < scene.renderers.size(); ++i) {
+    const float a = t + static_cast<float>(i) * 0.37f;
+    const float x = static_cast<float>(i % 50) - 25.0f, z = static_cast<float>(i / 50) - 20.0f;
+    scene.renderers[i]->transform().SetPositionAndRotation({x + 0.3f * std::cos(a), 0.2f * std::sin(a), z + 0.3f * std::sin(a)},
+                                                           math::FromYaw(a * 30.0f));
+  }
+}
+
+void BM_RendererFrameMoving(benchmark::State& state) {
+  Scene scene;
+  Renderer& renderer = Renderer::Of(scene.world);
+  renderer.Render();
+  int frame = 0;
+  bench::RunCountingAllocations(state, [&] {
+    Move(scene, ++frame);
+    renderer.Render();
+  });
+  state.counters["renderers_drawn"] = renderer.lastFrame().renderersDrawn;
+}
+BENCHMARK(BM_RendererFrameMoving)->Unit(benchmark::kMillisecond);
+
 // The baseline: walk every renderer and UI element and issue one draw each, with the same
 // per-object work (world matrix, material and mesh lookups) and no sorting or batching.
 void BM_PlainLoopOneDrawEach(benchmark::State& state) {
@@ -149,6 +176,22 @@ void BM_PlainLoopOneDrawEach(benchmark::State& state) {
   benchmark::DoNotOptimize(issued);
 }
 BENCHMARK(BM_PlainLoopOneDrawEach)->Unit(benchmark::kMillisecond);
+
+// The moving scene's baseline: the same moves, then the plain loop's draws.
+void BM_PlainLoopOneDrawEachMoving(benchmark::State& state) {
+  Scene scene;
+  std::vector<Mat4> models;
+  models.reserve(kRenderers);
+  int frame = 0;
+  bench::RunCountingAllocations(state, [&] {
+    Move(scene, ++frame);
+    models.clear();
+    for (MeshRenderer* r : scene.renderers)
+      if (r->isActiveAndEnabled()) models.push_back(r->transform().localToWorldMatrix());
+    benchmark::DoNotOptimize(models.data());
+  });
+}
+BENCHMARK(BM_PlainLoopOneDrawEachMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

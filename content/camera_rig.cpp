@@ -6,6 +6,7 @@
 #include "game/ball/player_ball.hpp"
 #include "game/camera/camera_animation.hpp"
 #include "game/camera/camera_speed_control.hpp"
+#include "game/camera/course_view.hpp"
 #include "game/camera/free_look_cam.hpp"
 #include "game/camera/quor_cam.hpp"
 #include "game/camera/quor_camera.hpp"
@@ -39,20 +40,28 @@ Transform& View(platform::World& world, Transform& parent, const char* name, Vec
   return o.transform();
 }
 
-// A free-look virtual camera orbiting the ball, rising with its speed; its brain writes the
-// shown pose to the returned play view, which the main camera glides toward.
-Transform& FreeLookPlayView(platform::World& world, SceneObject* ball) {
+// A free-look virtual camera behind the ball, turned down the course and rising with the ball's
+// speed; its brain writes the shown pose to the returned play view, which the main camera
+// glides toward. The finish view rides along with the ball.
+Transform& FreeLookPlayView(platform::World& world, SceneObject* ball, Transform& finish) {
   SceneObject& rig = world.CreateObject("Play Rig");
   auto& freeLook = rig.AddComponent<platform::FreeLookCamera>();
   freeLook.verticalAxis.Value = 0.0f;
   // Behind and above the ball with the road ahead in view, a little higher at speed.
-  freeLook.orbits[0] = {4.2f, 5.2f};
-  freeLook.orbits[1] = {3.4f, 5.2f};
-  freeLook.orbits[2] = {2.6f, 5.0f};
+  freeLook.orbits[0] = {4.6f, 6.0f};
+  freeLook.orbits[1] = {3.8f, 6.0f};
+  freeLook.orbits[2] = {3.2f, 6.0f};
   SceneObject& view = world.CreateObject("Play View");
   view.AddComponent<platform::CameraBrain>().blendTime = 0.0f;
   if (ball != nullptr) {
     freeLook.Follow = ball->transform();
+    SceneObject& aim = world.CreateObject("Look Ahead", &rig.transform());
+    freeLook.LookAt = aim.transform();
+    auto& course = rig.AddComponent<CourseView>();
+    course.ball = ball->transform();
+    course.freeLook = freeLook;
+    course.lookAt = aim.transform();
+    course.finishView = finish;
     if (auto* body = ball->GetComponent<platform::Rigidbody>()) {
       auto& speed = rig.AddComponent<CameraSpeedControl>();
       speed.targetRigidbody = *body;
@@ -69,7 +78,7 @@ SceneObject& BuildViews(platform::World& world, SceneObject* ball) {
   SceneObject& views = world.CreateObject("Camera Views");
   Transform& selection = View(world, views.transform(), "Ball Selection View", {0, 1.2f, -3.5f}, {0, 0.6f, 0});
   Transform& finish = View(world, views.transform(), "Finish View", {0, 9, -9}, {0, 0, 3});
-  Transform& play = FreeLookPlayView(world, ball);
+  Transform& play = FreeLookPlayView(world, ball, finish);
   SceneObject& camera = MainCamera(world, nullptr);
   auto& anim = camera.AddComponent<CameraAnimation>();
   anim._transform = play;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/shop.hpp"
+#include "content/shop_paint.hpp"
 #include "content/sounds.hpp"
 #include "game/ball/decorations.hpp"
 #include "game/economy/coin.hpp"
@@ -82,6 +83,96 @@ std::shared_ptr<platform::Mesh> TopMesh(float width, float length) {
   return mesh;
 }
 
+// Where a bend of `radius` that turns by `degrees` (positive to the right) has brought a point
+// `side` metres right of its centre line after `turned` of the turn, in the frame the bend
+// starts in (+z ahead, +x right).
+Vec3 ArcPoint(float radius, float degrees, float turned, float side, float y) {
+  const float s = degrees < 0.0f ? -1.0f : 1.0f;
+  const float t = std::abs(turned) * platform::math::kDeg2Rad;
+  const float r = radius - s * side;
+  return {s * (radius - r * std::cos(t)), y, r * std::sin(t)};
+}
+
+// Triangle lists of quads, each wound to face its normal.
+struct MeshBuilder {
+  std::vector<Vec3> vertices, normals;
+  std::vector<platform::Vec2> uvs;
+  std::vector<std::uint32_t> triangles;
+
+  void Quad(std::array<Vec3, 4> p, Vec3 n, std::array<platform::Vec2, 4> uv = {}) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) {
+      vertices.push_back(p[static_cast<std::size_t>(i)]);
+      normals.push_back(n);
+      uvs.push_back(uv[static_cast<std::size_t>(i)]);
+    }
+    const bool facing = platform::math::Dot(platform::math::Cross(p[1] - p[0], p[2] - p[0]), n) >= 0.0f;
+    const std::array<std::uint32_t, 6> order = facing ? std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}
+                                                      : std::array<std::uint32_t, 6>{0, 2, 1, 0, 3, 2};
+    for (std::uint32_t i : order) triangles.push_back(base + i);
+  }
+
+  std::shared_ptr<platform::Mesh> Make(const char* name) {
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = name;
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUVs(std::move(uvs));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+  }
+};
+
+// The part of a bend between `left` and `right` metres from its centre line and between the
+// heights `bottom` and `top`, in `segments` steps along the arc: its top alone (UVs in road
+// tiles) or, when `solid`, a closed block.
+std::shared_ptr<platform::Mesh> ArcMesh(float radius, float degrees, float left, float right, float bottom, float top,
+                                        bool solid, const char* name) {
+  const int segments = std::max(4, static_cast<int>(std::round(std::abs(degrees) / 5.0f)));
+  MeshBuilder b;
+  auto at = [&](int i, float side, float y) {
+    return ArcPoint(radius, degrees, degrees * static_cast<float>(i) / static_cast<float>(segments), side, y);
+  };
+  const float step = radius * std::abs(degrees) * platform::math::kDeg2Rad / static_cast<float>(segments);
+  for (int i = 0; i < segments; ++i) {
+    const float v0 = step * static_cast<float>(i) / kTile, v1 = step * static_cast<float>(i + 1) / kTile;
+    const float u0 = 0.0f, u1 = (right - left) / kTile;
+    b.Quad({at(i, left, top), at(i, right, top), at(i + 1, right, top), at(i + 1, left, top)}, platform::math::kUp,
+           {platform::Vec2(u0, v0), platform::Vec2(u1, v0), platform::Vec2(u1, v1), platform::Vec2(u0, v1)});
+    if (!solid) continue;
+    b.Quad({at(i, left, bottom), at(i, right, bottom), at(i + 1, right, bottom), at(i + 1, left, bottom)},
+           -platform::math::kUp);
+    for (float side : {left, right}) {
+      // Toward the right edge, across the middle of the step.
+      const float mid = degrees * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+      const Vec3 out = platform::math::Normalize(ArcPoint(radius, degrees, mid, right, 0.0f) -
+                                                 ArcPoint(radius, degrees, mid, left, 0.0f));
+      b.Quad({at(i, side, bottom), at(i + 1, side, bottom), at(i + 1, side, top), at(i, side, top)},
+             side == right ? out : -out);
+    }
+  }
+  if (solid)
+    for (int end : {0, segments}) {
+      // Outward: back at the start, on at the end.
+      const Vec3 out = platform::math::Normalize(at(end, 0.0f, 0.0f) - at(end == 0 ? 1 : end - 1, 0.0f, 0.0f));
+      b.Quad({at(end, left, bottom), at(end, right, bottom), at(end, right, top), at(end, left, top)}, out);
+    }
+  return b.Make(name);
+}
+
+// Gold with a darker rim and raised centre, and a bright streak across the face that flashes
+// as the coin turns.
+std::shared_ptr<Material> CoinMaterial() {
+  return Lit("Gold", Color::White(), paint::Painted("Textures/Coin", 64, 64, [](float u, float v) {
+               const float r = std::hypot(u - 0.5f, v - 0.5f);
+               const float streak = std::abs((u - 0.5f) + (v - 0.5f) - 0.12f);
+               if (streak < 0.05f && r < 0.36f) return Rgb(255, 250, 220);
+               if (r > 0.40f) return Rgb(222, 150, 20);
+               if (r > 0.33f) return Rgb(255, 214, 70);
+               return r > 0.30f ? Rgb(214, 140, 16) : kGold;
+             }));
+}
+
 SceneObject& Child(SceneObject& parent, std::string name, Vec3 local = Vec3(0.0f)) {
   SceneObject& o = parent.world().CreateObject(std::move(name), &parent.transform());
   o.transform().SetLocalPosition(local);
@@ -142,12 +233,15 @@ platform::ParticleSystem& Sparkles(SceneObject& o, Color from, Color to) {
 // The flag climbs its pole when "Anim" is set.
 std::shared_ptr<platform::AnimatorController> FlagController() {
   static const auto controller = [] {
+    // As the flag goes up, a burst of confetti from the top of the gate.
     auto raise = platform::AnimationClip::Make("FlagRaise", [](platform::AnimationClip& clip) {
       clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"),
                     {{0.0f, 0.6f, platform::KeyMode::Smooth}, {0.6f, 2.3f, platform::KeyMode::Smooth}});
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Burst"), {{0.0f, 1.0f}});
     });
     auto down = platform::AnimationClip::Make("FlagDown", [](platform::AnimationClip& clip) {
       clip.AddCurve(platform::CurveTarget::Of(platform::Property::PositionY, "Cloth"), {{0.0f, 0.6f}});
+      clip.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Burst"), {{0.0f, 0.0f}});
     });
     return platform::AnimatorController::Make("CheckPointFlag", [&](platform::AnimatorController& c) {
       c.AddBool("Anim");
@@ -181,7 +275,9 @@ SceneObject& BuildRoad(Transform& parent, Vec3 position, float yaw, float length
   road.layer = kGroundLayer;
   auto& box = road.AddComponent<platform::BoxCollider>();
   box.SetCenter({0.0f, -kRoadThickness * 0.5f, 0.0f});
-  box.SetSize({width, kRoadThickness, length});
+  // Pieces meet end to end: the drawn top stops at the edge, and the solid runs on by a hair so
+  // that no ray falls between two pieces; where a ramp meets a road that lip is 2 mm high.
+  box.SetSize({width, kRoadThickness, length + 0.02f});
   SceneObject& top = Child(road, "Top", {0.0f, 0.001f, 0.0f});
   auto& r = top.AddComponent<platform::MeshRenderer>();
   r.sharedMesh = TopMesh(width, length);
@@ -196,6 +292,53 @@ SceneObject& BuildRoad(Transform& parent, Vec3 position, float yaw, float length
     }
   }
   return road;
+}
+
+SceneObject& BuildBend(Transform& parent, Vec3 start, float yaw, float degrees, float radius, float width,
+                       bool rails) {
+  DefineLayers();
+  SceneObject& bend = Piece(parent, "Bend", start, yaw);
+  // Solid: short slabs along the arc, each overlapping the next so the outer edge has no
+  // notches; their tops are one plane, so the ball feels no seam.
+  const int pieces = std::max(2, static_cast<int>(std::round(std::abs(degrees) / 10.0f)));
+  const float turn = degrees / static_cast<float>(pieces);
+  const float chord = 2.0f * radius * std::sin(std::abs(turn) * 0.5f * platform::math::kDeg2Rad);
+  for (int i = 0; i < pieces; ++i) {
+    const float from = turn * static_cast<float>(i);
+    const Vec3 a = ArcPoint(radius, degrees, from, 0.0f, 0.0f);
+    const Vec3 b = ArcPoint(radius, degrees, from + turn, 0.0f, 0.0f);
+    SceneObject& slab = Piece(bend.transform(), "Slab", (a + b) * 0.5f, from + turn * 0.5f);
+    slab.tag = "Ground";
+    slab.layer = kGroundLayer;
+    auto& box = slab.AddComponent<platform::BoxCollider>();
+    box.SetCenter({0.0f, -kRoadThickness * 0.5f, 0.0f});
+    box.SetSize({width, kRoadThickness, chord + 0.9f});
+    if (!rails) continue;
+    for (float side : {-1.0f, 1.0f}) {
+      SceneObject& rail = Child(slab, "RailSolid", {side * (width + kRailWidth) * 0.5f, kRailHeight * 0.5f - 0.1f, 0.0f});
+      rail.layer = kGroundLayer;
+      rail.AddComponent<platform::BoxCollider>().SetSize({kRailWidth, kRailHeight + 0.2f, chord + 0.9f});
+    }
+  }
+  // Drawn: one curved top, side and pair of rails, so that nothing drawn overlaps.
+  const float half = width * 0.5f;
+  auto draw = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, const std::shared_ptr<Material>& m, float y) {
+    SceneObject& o = Child(bend, name, {0.0f, y, 0.0f});
+    auto& r = o.AddComponent<platform::MeshRenderer>();
+    r.sharedMesh = std::move(mesh);
+    r.sharedMaterial = m;
+  };
+  draw("Top", ArcMesh(radius, degrees, -half, half, 0.0f, 0.0f, false, "BendTop"), RoadMaterial(), 0.001f);
+  draw("Side", ArcMesh(radius, degrees, -half + 0.005f, half - 0.005f, -kRoadThickness - 0.005f, -0.005f, true, "BendSide"),
+       Lit("RoadSide", kRoadSide), 0.0f);
+  if (rails)
+    for (float side : {-1.0f, 1.0f}) {
+      const float centre = side * (width + kRailWidth) * 0.5f;
+      draw("Rail", ArcMesh(radius, degrees, centre - kRailWidth * 0.5f, centre + kRailWidth * 0.5f, -0.1f,
+                           kRailHeight + 0.1f, true, "BendRail"),
+           Lit("Rail", kRail), 0.0f);
+    }
+  return bend;
 }
 
 SceneObject& BuildPipe(Transform& parent, Vec3 position, float yaw, float length, float radius) {
@@ -245,6 +388,13 @@ SceneObject& BuildCheckPoint(Transform& parent, Vec3 position, float yaw, float 
   }
   SceneObject& flag = Child(stand, "Flag", {half, 0.0f, 0.0f});
   Block(flag, "Cloth", {0.55f, 0.6f, 0.0f}, {0.9f, 0.6f, 0.06f}, Lit("Flag", kFlag), false);
+  SceneObject& burst = Child(flag, "Burst", {-half, 2.8f, 0.0f});
+  auto& confetti = Sparkles(burst, Rgb(120, 255, 170), Color{1.0f, 0.9f, 0.3f, 0.0f});
+  confetti.bursts.push_back({0.0f, 40});
+  confetti.startSpeed = 6.0f;
+  confetti.coneAngle = 80.0f;
+  confetti.gravityModifier = 0.7f;
+  burst.SetActive(false);
   auto& animator = flag.AddComponent<platform::Animator>();
   animator.SetController(FlagController());
 
@@ -299,19 +449,22 @@ SceneObject& BuildJumpPad(Transform& parent, Vec3 position, float yaw, float wid
 }
 
 SceneObject& BuildFinish(Transform& parent, Vec3 position, float yaw, float width) {
+  // High enough for the camera behind the ball to pass under it as the ball glides through.
+  constexpr float kBannerY = 5.4f;
   SceneObject& gate = Piece(parent, "Finish", position, yaw);
   const float half = width * 0.5f + 0.4f;
   for (float side : {-1.0f, 1.0f}) {
-    Shape(gate, platform::PrimitiveType::Cylinder, "Post", {side * half, 2.0f, 0.0f}, {0.45f, 2.0f, 0.45f},
+    Shape(gate, platform::PrimitiveType::Cylinder, "Post", {side * half, kBannerY * 0.5f + 0.4f, 0.0f},
+          {0.45f, kBannerY * 0.5f + 0.4f, 0.45f},
           Lit("FinishPost", kFinishPost))
         .AddComponent<platform::CapsuleCollider>();
   }
-  Block(gate, "Banner", {0.0f, 3.6f, 0.0f}, {2.0f * half, 0.8f, 0.15f},
+  Block(gate, "Banner", {0.0f, kBannerY, 0.0f}, {2.0f * half, 0.8f, 0.15f},
         Lit("Banner", Color::White(),
             platform::textures::Checker("Textures/Finish", 64, 8, Color::White(), Rgb(40, 40, 60))),
         false);
 
-  SceneObject& confetti = Child(gate, "Particles", {0.0f, 3.6f, 0.0f});
+  SceneObject& confetti = Child(gate, "Particles", {0.0f, kBannerY, 0.0f});
   auto& burst = Sparkles(confetti, Rgb(255, 220, 60), Color{1.0f, 0.4f, 0.7f, 0.0f});
   burst.bursts.push_back({0.0f, 80});
   burst.startSpeed = 7.0f;
@@ -350,7 +503,7 @@ SceneObject& Pickup(Transform& parent, const char* name, Vec3 position, bool key
   spin.forManualAnim = true;
   spin.manualAnimSpeed = 0.5f;
   if (!key) {
-    Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, Lit("Gold", kGold));
+    Shape(spinner, platform::PrimitiveType::Cylinder, "Face", Vec3(0.0f), {0.7f, 0.06f, 0.7f}, CoinMaterial());
     return pickup;
   }
   // A key standing upright: a ring, a shaft and two teeth hanging down (the spinner's -x),

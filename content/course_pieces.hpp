@@ -32,6 +32,10 @@ std::shared_ptr<platform::Material> RoadMaterial();
 // `pitch` tilts it (positive climbs). Rails (low side walls) keep a careless ball on.
 platform::SceneObject& BuildRoad(platform::Transform& parent, platform::Vec3 position, float yaw, float length,
                                  float width, float pitch = 0.0f, bool rails = false);
+// A bend of road of `width` from `start`, heading `yaw`, turning by `degrees` (positive to the
+// right) on a centre line of `radius`; drawn as one curved piece, solid as overlapping slabs.
+platform::SceneObject& BuildBend(platform::Transform& parent, platform::Vec3 start, float yaw, float degrees,
+                                 float radius, float width, bool rails = false);
 // A half pipe along its forward axis, centred on `position` at its floor: floor staves tagged
 // "Pipe" (the ground layer) and walls tagged "pipeSound".
 platform::SceneObject& BuildPipe(platform::Transform& parent, platform::Vec3 position, float yaw, float length,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "content/course_pieces.hpp"
+#include "content/scenery.hpp"
+#include "game/level/course_path.hpp"
 #include "game/state/level_detail.hpp"
 #include "platform/core/world.hpp"
 
@@ -79,6 +81,7 @@ constexpr float kSawOffset = 1.6f;  // from the centre line; the ball passes on 
 constexpr float kLengthScale = 1.25f;  // the table's road lengths, stretched to the play time
 constexpr float kSlowest = 6.0f;       // m/s: a ball this slow still clears a gap
 constexpr float kGravity = 9.81f;
+constexpr float kRunUp = 10.0f;  // metres of straight road before a jump pad
 
 struct Level {
   std::shared_ptr<platform::Template> tmpl;
@@ -107,7 +110,7 @@ class CourseWriter {
     const float yaw = yaw_;
     const bool rails = rails_ && width >= kRoadWidth;
     steps.push_back([=](platform::Transform& root) {
-      course::BuildRoad(root, start + Dir(yaw) * (length * 0.5f), yaw, length + 0.2f, width, 0.0f, rails);
+      course::BuildRoad(root, start + Dir(yaw) * (length * 0.5f), yaw, length, width, 0.0f, rails);
     });
     // The path weaves round the saws, which stand on alternate sides, and is back on the centre
     // line at both ends of the piece.
@@ -154,7 +157,7 @@ class CourseWriter {
     const float slope = length / std::cos(pitch * platform::math::kDeg2Rad);
     const bool rails = rails_;
     steps.push_back([=](platform::Transform& root) {
-      course::BuildRoad(root, start + Dir(yaw) * (length * 0.5f) + Vec3(0.0f, rise * 0.5f, 0.0f), yaw, slope + 0.3f,
+      course::BuildRoad(root, start + Dir(yaw) * (length * 0.5f) + Vec3(0.0f, rise * 0.5f, 0.0f), yaw, slope,
                         kRoadWidth, pitch, rails);
     });
     for (float z = kPathStep; z <= length + 1e-3f; z += kPathStep)
@@ -165,19 +168,18 @@ class CourseWriter {
   }
 
   void Bend(float degrees) {
-    // Short slabs along an arc, each overlapping the next so the outer edge has no notches.
+    const Vec3 from = pos_;
+    const float yaw = yaw_;
+    const bool rails = rails_;
+    steps.push_back([=](platform::Transform& root) {
+      course::BuildBend(root, from, yaw, degrees, kBendRadius, kRoadWidth, rails);
+    });
+    // The path and the coins follow the chords of the arc.
     const int pieces = std::max(2, static_cast<int>(std::round(std::abs(degrees) / 10.0f)));
     const float turn = degrees / static_cast<float>(pieces);
     const float chord = 2.0f * kBendRadius * std::sin(std::abs(turn) * 0.5f * platform::math::kDeg2Rad);
-    const bool rails = rails_;
     for (int i = 0; i < pieces; ++i) {
-      const float mid = yaw_ + turn * 0.5f;
-      const Vec3 start = pos_;
-      const Vec3 end = pos_ + Dir(mid) * chord;
-      steps.push_back([=](platform::Transform& root) {
-        course::BuildRoad(root, (start + end) * 0.5f, mid, chord + 0.9f, kRoadWidth, 0.0f, rails);
-      });
-      pos_ = end;
+      pos_ += Dir(yaw_ + turn * 0.5f) * chord;
       yaw_ += turn;
       Mark(pos_);
       if (i % 2 == 1) Coin(pos_);
@@ -190,7 +192,7 @@ class CourseWriter {
     const Vec3 start = pos_;
     const float yaw = yaw_;
     steps.push_back([=](platform::Transform& root) {
-      course::BuildPipe(root, start + Dir(yaw) * (length * 0.5f), yaw, length + 0.2f, kPipeRadius);
+      course::BuildPipe(root, start + Dir(yaw) * (length * 0.5f), yaw, length, kPipeRadius);
     });
     for (float z = kPathStep; z <= length + 1e-3f; z += kPathStep) Mark(start + Dir(yaw) * z);
     Coins(start, yaw, length, [](float) { return 0.0f; }, key);
@@ -199,10 +201,13 @@ class CourseWriter {
     width_ = kRoadWidth;
   }
 
-  // A pad on the last metres of road, then nothing for `gap` metres. The pad throws high enough
-  // for a slow ball to clear the gap. The ball's ground balancer would flatten the throw, so it
+  // A pad on the last metres of a straight run-up, then nothing for `gap` metres. The pad
+  // throws high enough for a slow ball to clear the gap. The ball's ground balancer would flatten the throw, so it
   // is off from just before the pad until well after the landing.
   void Jump(float gap) {
+    // A straight run-up first: a ball that comes out of a bend or a weave round saws still
+    // drifts sideways, and would carry the drift across the gap.
+    Road(kRunUp, kRoadWidth, false, false, false);
     const Vec3 pad = pos_ - Forward() * 1.5f;
     const Vec3 off = pos_ - Forward() * 4.0f;
     const float yaw = yaw_;
@@ -293,7 +298,7 @@ Level MakeLevel(int index) {
   auto writer = std::make_shared<CourseWriter>(row.rails, level.path);
   CourseWriter& w = *writer;
   // The start: a little road behind the start point too.
-  w.steps.push_back([](platform::Transform& root) { course::BuildRoad(root, {0.0f, 0.0f, -2.0f}, 0.0f, 4.2f, kRoadWidth); });
+  w.steps.push_back([](platform::Transform& root) { course::BuildRoad(root, {0.0f, 0.0f, -2.0f}, 0.0f, 4.0f, kRoadWidth); });
   w.steps.push_back([](platform::Transform& root) { course::BuildBalancerSwitch(root, {0.0f, 0.0f, 1.5f}, 0.0f, kRoadWidth, true); });
 
   bool hazards = false, crates = false, key = false;
@@ -327,8 +332,12 @@ Level MakeLevel(int index) {
   const Vec3 zone_size{hi.x - lo.x, 4.0f, hi.z - lo.z};
 
   level.tmpl = std::make_shared<platform::Template>(
-      "Level" + std::to_string(index + 1), [writer, finish, skip, end_yaw, zone_centre, zone_size](SceneObject& root) {
+      "Level" + std::to_string(index + 1),
+      [writer, index, lowest = w.lowest(), path = level.path, finish, skip, end_yaw, zone_centre, zone_size](SceneObject& root) {
         for (const auto& step : writer->steps) step(root.transform());
+        root.AddComponent<CoursePath>().points = path;
+        scenery::Paint(root, index);
+        scenery::Build(root, index, path, lowest);
         course::BuildFailZone(root.transform(), zone_centre, zone_size);
         LevelDetail& detail = root.AddComponent<LevelDetail>();
         detail.SpawnPoint = Point(root, "Start", {0.0f, kBallHeight, 0.0f}, 0.0f);

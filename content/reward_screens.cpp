@@ -1,6 +1,7 @@
 // The reward screens: the daily calendar, the lucky wheel and the chest room.
 #include <cmath>
 
+#include "content/prize_icons.hpp"
 #include "content/screens.hpp"
 #include "content/sounds.hpp"
 #include "content/ui_kit.hpp"
@@ -62,15 +63,36 @@ constexpr Slot kDays[] = {
     {RewardType::Coins, 500, "500"},
 };
 
+constexpr float kLidY = 95.0f;  // the lid's place on its box
+
+// An image showing `picture` at `position`.
+SceneObject& Picture(Transform& parent, std::string name, content::Picture picture, Vec2 position, Vec2 size) {
+  SceneObject& o = Icon(parent, std::move(name), Color::White(), position, size, false);
+  o.GetComponent<platform::Image>()->sprite = PictureSprite(picture);
+  return o;
+}
+
+// The calendar gives coins, magnets, keys and balls.
+content::Picture DayPicture(RewardType type) {
+  if (type == RewardType::Magnet) return content::Picture::Magnet;
+  if (type == RewardType::Key) return content::Picture::Key;
+  if (type == RewardType::Ball) return content::Picture::Ball;
+  return content::Picture::Coin;
+}
+
 std::shared_ptr<const platform::AnimatorController> ChestOpening() {
   static const std::shared_ptr<const platform::AnimatorController> made = [] {
     auto clip = platform::AnimationClip::Make("ChestOpen", [](platform::AnimationClip& c) {
-      // The lid rattles, then springs off; it ends where it started, so the room's next visit
-      // (which shows the lid again) finds it in place.
+      // The lid rattles, then springs up off the box and is gone as the prize pops out; it
+      // ends where it started, so the room's next visit (which shows the lid again) finds it
+      // in place.
       c.AddCurve(platform::CurveTarget::Of(platform::Property::UiPositionX, "Lid"),
-                 {{0.0f, 0.0f}, {0.1f, -14.0f}, {0.2f, 14.0f}, {0.3f, -14.0f}, {0.4f, 14.0f}, {0.5f, 0.0f}});
+                 {{0.0f, 0.0f}, {0.08f, -14.0f}, {0.16f, 14.0f}, {0.24f, -14.0f}, {0.32f, 14.0f}, {0.4f, 0.0f}});
+      c.AddCurve(platform::CurveTarget::Of(platform::Property::UiPositionY, "Lid"),
+                 {{0.0f, kLidY}, {0.4f, kLidY}, {0.58f, kLidY + 110.0f},
+                  {0.6f, kLidY, platform::KeyMode::Constant}});
       c.AddCurve(platform::CurveTarget::Of(platform::Property::Active, "Lid"),
-                 {{0.0f, 1.0f, platform::KeyMode::Constant}, {0.5f, 0.0f, platform::KeyMode::Constant}});
+                 {{0.0f, 1.0f, platform::KeyMode::Constant}, {0.6f, 0.0f, platform::KeyMode::Constant}});
       c.AddEvent(0.6f, "OnChestUnlock");
     });
     return platform::AnimatorController::Make("Chest", [clip](platform::AnimatorController& ac) {
@@ -80,7 +102,8 @@ std::shared_ptr<const platform::AnimatorController> ChestOpening() {
   return made;
 }
 
-constexpr Color kPrizeColours[] = {{0.93f, 0.3f, 0.3f, 1}, {0.25f, 0.55f, 0.95f, 1}, {1.0f, 0.8f, 0.2f, 1}};
+// By ChestRewardType: magnet, ball, coins.
+constexpr content::Picture kChestPrizes[] = {content::Picture::Magnet, content::Picture::Ball, content::Picture::Coin};
 
 }  // namespace
 
@@ -102,8 +125,7 @@ void DailyReward(Transform& canvas, SceneObject& menu) {
     SceneObject& slot =
         Icon(card.transform(), std::string("Day").append(number), Color::White(), at, Vec2(195, 270), false);
     Label(slot.transform(), "Day", std::string("Day ").append(number), 36, Vec2(0, 100), Vec2(190, 60));
-    Icon(slot.transform(), "Prize", day.type == RewardType::Coins ? kGold : kPrizeColours[i % 2], Vec2(0, 5),
-         Vec2(90, 90));
+    Picture(slot.transform(), "Prize", DayPicture(day.type), Vec2(0, 5), Vec2(110, 110));
     Label(slot.transform(), "Amount", day.caption, 38, Vec2(0, -95), Vec2(190, 60));
     SceneObject& claimed =
         Icon(slot.transform(), "Claimed", Color{0.05f, 0.3f, 0.1f, 0.8f}, Vec2(0), Vec2(195, 270), false);
@@ -161,12 +183,18 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   body.SetFreezePosition(true);
   body.SetAngularDrag(0.2f);
   Icon(disc.transform(), "Hub", Color::White(), Vec2(0), Vec2(90, 90));
-  // Between the hub and the prize labels, so it never covers a label.
-  SceneObject& dot = Icon(disc.transform(), "Pointer", Color{0.1f, 0.1f, 0.15f, 1}, Vec2(0, 118), Vec2(50, 50));
-  auto& pointer = needle.AddComponent<WheelPointer>();
-  pointer.radius = 118.0f;
-  pointer.needle = needle.transform();
-  pointer.dot = *dot.GetComponent<platform::UiRect>();
+  // The needle: a line of dots from the hub out toward the prize, tapering to its tip, which
+  // stops short of the prize labels so it never covers one. Each dot keeps to the needle's
+  // heading at its own distance.
+  constexpr float kNeedle[][2] = {{62, 52}, {92, 46}, {120, 40}, {146, 34}, {170, 28}};  // radius, size
+  for (const auto& [radius, width] : kNeedle) {
+    SceneObject& dot = Icon(disc.transform(), "Pointer", Color{0.12f, 0.12f, 0.2f, 1}, Vec2(0, radius), Vec2(width));
+    auto& pointer = needle.AddComponent<WheelPointer>();
+    pointer.radius = radius;
+    pointer.needle = needle.transform();
+    pointer.dot = *dot.GetComponent<platform::UiRect>();
+  }
+  Icon(disc.transform(), "HubCap", kRed, Vec2(0), Vec2(46, 46));
 
   auto& wheel = needle.AddComponent<LuckyWheel>();
   wheel.needleRb = body;
@@ -207,18 +235,18 @@ SceneObject& ChestRoom(Transform& canvas) {
   for (int i = 0; i < 3; ++i) {
     const Vec2 p(static_cast<float>(i - 1) * 90.0f, 470);
     Icon(keys.transform(), "KeySlot", Color{0, 0, 0, 0.35f}, p, Vec2(70, 70));
-    row.keyImage.emplace_back(Icon(keys.transform(), "Key", Color{0.35f, 0.8f, 1.0f, 1}, p, Vec2(54, 54)));
+    row.keyImage.emplace_back(Picture(keys.transform(), "Key", content::Picture::Key, p, Vec2(64, 64)));
   }
   auto& controller = room.AddComponent<ChestController>();
   for (int i = 0; i < 3; ++i) {
     const Vec2 at(static_cast<float>(i - 1) * 320.0f, 120);
-    SceneObject& chest = Icon(room.transform(), std::string("Chest").append(std::to_string(i + 1)),
-                              Color{0.55f, 0.33f, 0.15f, 1}, at, Vec2(240, 170));
+    SceneObject& chest =
+        Picture(room.transform(), std::string("Chest").append(std::to_string(i + 1)), content::Picture::Chest, at,
+                Vec2(240, 170));
     chest.GetComponent<platform::Image>()->raycastTarget = true;
     auto& button = chest.AddComponent<platform::Button>();
     button.targetGraphic = *chest.GetComponent<platform::Image>();
-    SceneObject& lid = Icon(chest.transform(), "Lid", Color{0.7f, 0.45f, 0.2f, 1}, Vec2(0, 70), Vec2(260, 80));
-    Icon(lid.transform(), "Lock", kGold, Vec2(0, -20), Vec2(50, 50));
+    SceneObject& lid = Picture(chest.transform(), "Lid", content::Picture::ChestLid, Vec2(0, kLidY), Vec2(260, 130));
     auto& reward = chest.AddComponent<ChestReward>();
     reward.chestImage = lid;
     reward.chestController = controller;
@@ -226,7 +254,7 @@ SceneObject& ChestRoom(Transform& canvas) {
     video.SetActive(false);
     reward.videoImage = video;
     for (int p = 0; p < 3; ++p) {
-      SceneObject& prize = Icon(chest.transform(), "Prize", kPrizeColours[p], Vec2(0, 190), Vec2(110, 110));
+      SceneObject& prize = Picture(chest.transform(), "Prize", kChestPrizes[p], Vec2(0, 190), Vec2(120, 120));
       prize.SetActive(false);
       reward.chestReward.push_back({static_cast<ChestRewardType>(p), prize});
     }
@@ -245,7 +273,7 @@ SceneObject& ChestRoom(Transform& canvas) {
     for (int k = 0; k < 3; ++k) {
       const Vec2 at(static_cast<float>(k - 1) * 110.0f, -200.0f - static_cast<float>(p) * 90.0f);
       Icon(room.transform(), "PrizeSlot", Color{0, 0, 0, 0.35f}, at, Vec2(80, 80));
-      SceneObject& o = Icon(room.transform(), "Prize", kPrizeColours[p], at, Vec2(64, 64));
+      SceneObject& o = Picture(room.transform(), "Prize", kChestPrizes[p], at, Vec2(72, 72));
       o.SetActive(false);
       rows[p]->emplace_back(o);
     }

@@ -1,16 +1,75 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/levels.hpp"
+#include "content/scenery.hpp"
 #include "game/level/level_triggers.hpp"
 #include "game/state/level_detail.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace {
+
+using platform::Vec3;
+
+// A drawn triangle facing up, in the world, and the piece of the course it belongs to.
+struct TopFace {
+  std::array<Vec3, 3> p;
+  Vec3 normal;
+  const platform::SceneObject* piece;
+};
+
+std::vector<TopFace> TopFaces(platform::SceneObject& root) {
+  std::vector<TopFace> faces;
+  for (platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>()) {
+    if (!r->sharedMesh) continue;
+    const platform::Transform* piece = &r->transform();
+    while (piece->parent() != &root.transform()) piece = piece->parent();
+    const platform::Mat4 m = r->transform().localToWorldMatrix();
+    const auto& v = r->sharedMesh->vertices();
+    const auto& t = r->sharedMesh->triangles();
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+      TopFace f{{platform::math::TransformPoint(m, v[t[i]]), platform::math::TransformPoint(m, v[t[i + 1]]),
+                 platform::math::TransformPoint(m, v[t[i + 2]])},
+                Vec3(0.0f), &piece->gameObject()};
+      const Vec3 n = glm::cross(f.p[1] - f.p[0], f.p[2] - f.p[0]);
+      if (glm::length(n) < 1e-6f) continue;
+      f.normal = glm::normalize(n);
+      if (f.normal.y > 0.9f) faces.push_back(f);
+    }
+  }
+  return faces;
+}
+
+// Whether two triangles seen from above share more than an edge: no axis of either separates
+// them by more than a millimetre's overlap.
+bool OverlapFromAbove(const TopFace& a, const TopFace& b) {
+  for (const TopFace* f : {&a, &b})
+    for (int e = 0; e < 3; ++e) {
+      const Vec3 d = f->p[static_cast<std::size_t>((e + 1) % 3)] - f->p[static_cast<std::size_t>(e)];
+      const platform::Vec2 axis = glm::normalize(platform::Vec2(-d.z, d.x));
+      float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+      int k = 0;
+      for (const TopFace* g : {&a, &b}) {
+        for (const Vec3& q : g->p) {
+          const float s = glm::dot(axis, platform::Vec2(q.x, q.z));
+          lo[k] = std::min(lo[k], s);
+          hi[k] = std::max(hi[k], s);
+        }
+        ++k;
+      }
+      if (std::min(hi[0], hi[1]) - std::max(lo[0], lo[1]) < 1e-3f) return false;
+    }
+  return true;
+}
 
 class LevelTemplateTest : public ::testing::TestWithParam<int> {};
 
@@ -74,6 +133,62 @@ TEST_P(LevelTemplateTest, OneFailZoneLiesUnderTheWholeCourseWhichNeverCrossesIts
           << "path points " << i << " and " << j << " of level " << index + 1 << " overlap";
     }
   }
+}
+
+// Where two pieces meet, their drawn tops neither overlap in one plane (which flickers) nor
+// leave a step: tops of different pieces that overlap seen from above are a clear height apart.
+TEST_P(LevelTemplateTest, PiecesMeetWithoutOverlappingTopsInOnePlane) {
+  platform::World world;
+  platform::SceneObject& root = world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(GetParam())]);
+  const std::vector<TopFace> faces = TopFaces(root);
+  ASSERT_FALSE(faces.empty());
+  int overlaps = 0;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      const TopFace& a = faces[i];
+      const TopFace& b = faces[j];
+      if (a.piece == b.piece || glm::dot(a.normal, b.normal) < 0.9999f) continue;
+      if (std::abs(glm::dot(a.normal, b.p[0] - a.p[0])) > 0.005f) continue;
+      if (!OverlapFromAbove(a, b)) continue;
+      if (++overlaps <= 3)
+        ADD_FAILURE() << a.piece->name << " and " << b.piece->name << " overlap in one plane near " << a.p[0].x << ","
+                      << a.p[0].y << "," << a.p[0].z;
+    }
+  EXPECT_EQ(overlaps, 0);
+}
+
+// The setting: a ground or sea below and scenery that has no solids and stays out of the way
+// (nothing of it within 5 m of the path, seen from above, unless well below the road), and
+// the road's sides in the colours of the level's band.
+TEST_P(LevelTemplateTest, HasASettingThatStaysOutOfTheBallsWay) {
+  const int index = GetParam();
+  platform::World world;
+  platform::SceneObject& root = world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(index)]);
+  platform::Transform* scenery = root.transform().Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  EXPECT_TRUE(scenery->gameObject().GetComponentsInChildren<platform::Collider>().empty());
+  const std::string theme = std::string("Scenery/") + content::scenery::ThemeName(index) + "/";
+  const auto& path = content::LevelPath(index);
+  bool ground = false;
+  std::size_t vertices = 0;
+  for (platform::MeshRenderer* r : scenery->gameObject().GetComponentsInChildren<platform::MeshRenderer>()) {
+    ground = ground || r->sharedMaterial->name == theme + "Ground";
+    const platform::Mat4 m = r->transform().localToWorldMatrix();
+    for (const Vec3& local : r->sharedMesh->vertices()) {
+      const Vec3 v = platform::math::TransformPoint(m, local);
+      ++vertices;
+      for (const Vec3& p : path) {
+        if (v.y < p.y - 1.5f) continue;
+        ASSERT_GT(glm::length(platform::math::Flatten(v - p)), 5.0f) << r->sharedMaterial->name << " near the path";
+      }
+    }
+  }
+  EXPECT_TRUE(ground);
+  EXPECT_GT(vertices, 1000u);
+  std::string side;
+  for (platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>())
+    if (r->gameObject().name == "Side") side = r->sharedMaterial->name;
+  EXPECT_EQ(side, theme + "RoadSide");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelTemplateTest, ::testing::Range(0, 30),

@@ -1,8 +1,10 @@
-#include "app/course_geometry.hpp"
+#include "game/level/course_path.hpp"
 
 #include <algorithm>
 
-namespace app::course {
+#include "platform/core/scene_object.hpp"
+
+namespace course {
 
 namespace math = platform::math;
 using platform::Vec3;
@@ -21,6 +23,21 @@ PathPoint Nearest(std::span<const Vec3> path, std::size_t from, Vec3 position) {
     }
   }
   return nearest;
+}
+
+PathPoint NearestAnywhere(std::span<const Vec3> path, Vec3 position) {
+  PathPoint best{0, 0.0f};
+  float best_distance = 1e30f;
+  for (std::size_t from = 0; from + 1 < path.size(); from += 3) {
+    const PathPoint p = Nearest(path, from, position);
+    const float d = math::Distance(math::Flatten(math::Lerp(path[p.segment], path[p.segment + 1], p.t)),
+                                   math::Flatten(position));
+    if (d < best_distance) {
+      best_distance = d;
+      best = p;
+    }
+  }
+  return best;
 }
 
 Vec3 LookAhead(std::span<const Vec3> path, PathPoint at, float distance) {
@@ -47,4 +64,12 @@ float BendSpeed(std::span<const Vec3> path, std::size_t segment, float cruise) {
   return cruise * (0.6f + 0.4f * std::max(0.0f, math::Dot(now_dir, next_dir)));
 }
 
-}  // namespace app::course
+}  // namespace course
+
+std::vector<platform::Vec3> CoursePath::WorldPoints() const {
+  const platform::Mat4 pose = transform().localToWorldMatrix();
+  std::vector<platform::Vec3> world;
+  world.reserve(points.size());
+  for (const platform::Vec3& p : points) world.push_back(platform::math::TransformPoint(pose, p));
+  return world;
+}

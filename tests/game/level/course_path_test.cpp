@@ -3,12 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/course_geometry.hpp"
+#include "game/level/course_path.hpp"
 
 namespace {
 
 using platform::Vec3;
-namespace course = app::course;
 
 // An L-shaped course: 10 m along +z, then 10 m along +x, climbing 1 m on the way.
 const std::vector<Vec3> kPath{{0, 0, 0}, {0, 0, 10}, {10, 1, 10}};

@@ -3,11 +3,24 @@
 #include <cstddef>
 #include <span>
 
+#include <vector>
+
+#include "platform/core/behaviour.hpp"
 #include "platform/math/math.hpp"
 
-// The automatic player's reading of a course: its centre line as points in the world, measured
-// on the ground (heights ignored where a path is searched or turned).
-namespace app::course {
+// A course's centre line from the start to the finish, on the level's root, in its local space:
+// what the game camera looks down and the automatic player steers along.
+class CoursePath : public platform::Behaviour {
+ public:
+  std::vector<platform::Vec3> points;
+
+  // The points in the world, where the level stands now.
+  std::vector<platform::Vec3> WorldPoints() const;
+};
+
+// Reading a course's centre line, given as points in the world, measured on the ground
+// (heights ignored where a path is searched or turned).
+namespace course {
 
 // A point of the centre line: on segment `segment` (from point `segment` to the next), `t` of
 // the way along.
@@ -28,4 +41,8 @@ platform::Vec3 LookAhead(std::span<const platform::Vec3> path, PathPoint at, flo
 // a right angle or more; `cruise` on the last segment.
 float BendSpeed(std::span<const platform::Vec3> path, std::size_t segment, float cruise);
 
-}  // namespace app::course
+// The nearest point over the whole line (a path of at least two points): for a ball put back
+// somewhere along it.
+PathPoint NearestAnywhere(std::span<const platform::Vec3> path, platform::Vec3 position);
+
+}  // namespace course

@@ -37,6 +37,19 @@ std::shared_ptr<const platform::AnimatorController> ClimbingController();
 // The hub's mainCamera and cameraController from the rig, and the rig's cameras on the character.
 void AttachCharacter(platform::SceneObject& character, platform::SceneObject& rig);
 
+// The obstacle moves: one tag per obstacle kind (with every move on, the vault comes first and
+// would take any obstacle it accepts), the height of the bars to slide under (the slide's probe
+// runs there), the four settings assets at the runner's paths and their animator states.
+inline constexpr const char* kVaultTag = "Vault";
+inline constexpr const char* kVaultOverTag = "VaultOver";
+inline constexpr const char* kSlideTag = "Slide";
+inline constexpr const char* kReachTag = "Reach";
+inline constexpr float kSlideBarHeight = 1.0f;
+void RegisterVaultSettings();
+// "Vaulting", "Deep Jump", "Running Slide" (its speed times "AnimSpeed"), "Reach" and "Reach
+// High" (tagged "Root"), each handing back to the locomotion blend.
+void AddVaultStates(platform::AnimatorLayer& layer);
+
 void RegisterClimbing();
 void RegisterCharacter();
 

@@ -74,6 +74,7 @@ void BuildYard(platform::World& world) {
 void RegisterClimbing() {
   RegisterCameraRig();
   RegisterCharacter();
+  RegisterVaultSettings();
   platform::Scenes::Register(kScene, BuildYard);
 }
 

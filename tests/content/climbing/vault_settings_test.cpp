@@ -8,6 +8,7 @@
 #include <string>
 
 #include "climbing/obstacle_vaults.hpp"
+#include "climbing/switch_cameras.hpp"
 #include "climbing/third_person_controller.hpp"
 #include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
@@ -15,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
+#include "platform/camera_rig/camera_brain.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 
@@ -186,5 +188,50 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ReachHigh", content::climbing::kReachTag, {0.0f, 0.7f, 3.5f}, {2.0f, 1.4f, 1.0f}, true,
                 KeyCode::Space, &typeid(Climbing::VaultReach), 1.4f, true}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- The yard's section -------------------------------------------------------------------------
+
+TEST(VaultSection, EachKindStandsTwiceAsUnitBoxesUnderUnscaledParentsAndTheSlideCameraTakesTheSlide) {
+  platform::LogCapture log;
+  platform::World world;
+  platform::ScriptedInput& script =
+      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
+  content::RegisterAll();
+  world.LoadScene(content::climbing::kScene);
+  for (const char* tag : {content::climbing::kVaultTag, content::climbing::kVaultOverTag,
+                          content::climbing::kSlideTag, content::climbing::kReachTag}) {
+    SCOPED_TRACE(tag);
+    const std::vector<SceneObject*> found = world.FindObjectsWithTag(tag);
+    ASSERT_EQ(found.size(), 2u);
+    for (const SceneObject* o : found) {
+      EXPECT_EQ(o->transform().parent()->localScale(), Vec3(1.0f));
+      EXPECT_EQ(o->layer == content::climbing::kClimbLayer, std::string(tag) == content::climbing::kReachTag);
+    }
+  }
+
+  // The character before the first bar, sliding under it on C.
+  SceneObject* character = world.Find("Climbing Character");
+  ASSERT_NE(character, nullptr);
+  SceneObject* bar = world.FindObjectsWithTag(content::climbing::kSlideTag).front();
+  const Vec3 barAt = bar->transform().position();
+  character->transform().SetPosition({barAt.x, 0.0f, barAt.z - 1.0f});
+  world.StepFor(0.5f, kDt);
+  auto* hub = character->GetComponent<Climbing::ThirdPersonController>();
+  auto& brain = *world.Find(content::climbing::kMainCamera)->GetComponent<platform::CameraBrain>();
+  const platform::VirtualCamera* slideCam =
+      world.Find(content::climbing::kSlideCamera)->GetComponent<platform::VirtualCamera>();
+  script.At(world.time().frameCount() + 1).KeyDown(KeyCode::C);
+  world.Step(kDt);
+  script.At(world.time().frameCount() + 1).KeyUp(KeyCode::C);
+  ASSERT_TRUE(hub->isVaulting);
+  world.Step(kDt);
+  EXPECT_EQ(brain.ActiveVirtualCamera(), slideCam);
+  for (int i = 0; hub->isVaulting && i < 200; ++i) world.Step(kDt);
+  EXPECT_FALSE(hub->isVaulting);
+  world.Step(kDt);
+  EXPECT_NE(brain.ActiveVirtualCamera(), slideCam);
+  EXPECT_GT(character->transform().position().z, barAt.z);
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
 
 }  // namespace

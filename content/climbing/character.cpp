@@ -7,6 +7,7 @@
 #include "climbing/detection_character_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/figure/clips.hpp"
 #include "content/figure/figure.hpp"
@@ -57,6 +58,7 @@ void BuildController(platform::AnimatorController& c) {
                                .fixedDuration = true});
   layer.transitions.push_back(
       {.from = "Land", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.8f, .duration = 0.2f});
+  AddVaultStates(layer);
 }
 
 void BuildCharacter(SceneObject& root) {
@@ -101,6 +103,10 @@ void BuildCharacter(SceneObject& root) {
   mover.JogSpeed = 0.5f * (figure::kWalkSpeed + figure::kRunSpeed);
   mover.RunSpeed = figure::kRunSpeed;
   mover.fallForce = 2.0f;
+
+  root.GetComponent<Climbing::VaultingController>()->vaultActions =
+      Climbing::VaultActions::Vault_Obstacle | Climbing::VaultActions::Vault_Over | Climbing::VaultActions::Slide |
+      Climbing::VaultActions::Reach;
 
   auto& probes = *root.GetComponent<Climbing::DetectionCharacterController>();
   probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);

@@ -16,8 +16,8 @@ inline constexpr const char* kCameraRig = "Climbing/CameraRig";
 inline constexpr const char* kMainCamera = "Main Camera";
 inline constexpr const char* kFreeLookCamera = "FreeLook Camera";
 inline constexpr const char* kSlideCamera = "Slide Camera";
-// The yard: flat ground, kerbs, a wall, a slope and a raised platform, with the character and
-// the rig following it.
+// The yard: flat ground, kerbs, a wall, a slope, a raised platform and the vault section, with
+// the character and the rig following it.
 inline constexpr const char* kScene = "Climbing";
 
 // The character template: the figure ("Figure") on a rigid body with a standing and a (disabled)
@@ -36,6 +36,22 @@ inline constexpr int kClimbLayer = 11;
 std::shared_ptr<const platform::AnimatorController> ClimbingController();
 // The hub's mainCamera and cameraController from the rig, and the rig's cameras on the character.
 void AttachCharacter(platform::SceneObject& character, platform::SceneObject& rig);
+
+// The obstacle moves: one tag per obstacle kind (with every move on, the vault comes first and
+// would take any obstacle it accepts), the height of the bars to slide under (the slide's probe
+// runs there), the four settings assets at the runner's paths and their animator states.
+inline constexpr const char* kVaultTag = "Vault";
+inline constexpr const char* kVaultOverTag = "VaultOver";
+inline constexpr const char* kSlideTag = "Slide";
+inline constexpr const char* kReachTag = "Reach";
+inline constexpr float kSlideBarHeight = 1.0f;
+void RegisterVaultSettings();
+// "Vaulting", "Deep Jump", "Running Slide" (its speed times "AnimSpeed"), "Reach" and "Reach
+// High" (tagged "Root"), each handing back to the locomotion blend.
+void AddVaultStates(platform::AnimatorLayer& layer);
+// Lanes running +z from `origin`: boxes to vault (x 0), low long boxes to jump over (x 3), bars to
+// slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9), each kind twice.
+void BuildVaultSection(platform::World& world, platform::Vec3 origin);
 
 void RegisterClimbing();
 void RegisterCharacter();

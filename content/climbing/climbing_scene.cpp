@@ -62,6 +62,8 @@ void BuildYard(platform::World& world) {
   Block(world, "Slope", top - normal * (thickness / 2), {3, thickness, std::hypot(length, kPlatformHeight)}, ramp,
         glm::degrees(pitch));
 
+  BuildVaultSection(world, {9.0f, 0.0f, 2.0f});
+
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
   SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),
                                              Vec3(0.0f), platform::math::kIdentity);
@@ -74,6 +76,7 @@ void BuildYard(platform::World& world) {
 void RegisterClimbing() {
   RegisterCameraRig();
   RegisterCharacter();
+  RegisterVaultSettings();
   platform::Scenes::Register(kScene, BuildYard);
 }
 

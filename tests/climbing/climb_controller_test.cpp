@@ -317,6 +317,51 @@ TEST_F(ClimbTest, AHubWithoutItsCameraControllerStillGrabsAndLetsGo) {
   EXPECT_FALSE(cameras->blending());
 }
 
+// On a block whose edge (z 1) holds a ledge, facing the drop a little askew; a second ledge
+// hangs in the air ahead for the grab from below.
+struct DropTest : ClimbTest {
+  SceneObject* edge = nullptr;
+  DropTest() {
+    ledge->SetActive(false);
+    wall->SetActive(false);
+    Box("block", {0.0f, 0.75f, 2.0f}, {6.0f, 1.5f, 2.0f});
+    edge = &Ledge("edge", {0.0f, 1.5f, 1.0f}, 3);
+    edge->GetComponent<platform::BoxCollider>()->SetSize({2.0f, 0.3f, 0.2f});
+    edge->GetComponent<platform::BoxCollider>()->SetCenter({0.0f, -0.15f, 0.1f});
+    character.transform().SetPositionAndRotation({0.0f, 1.5f, 1.3f}, math::Euler(0.0f, 170.0f, 0.0f));
+  }
+};
+
+TEST_F(DropTest, ADropTurnsTheCharacterSquareToTheEdgeAndMatchesLate) {
+  Ready();
+  input->drop = true;
+  ASSERT_TRUE(climb->ClimbCheck());
+  EXPECT_EQ(climb->curLedge, edge);
+  EXPECT_NEAR(climb->target.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(climb->target.y, 1.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(climb->startTime, 0.3f);
+  EXPECT_FLOAT_EQ(climb->endTime, 0.45f);
+  EXPECT_NEAR(glm::dot(character.transform().forward(), Vec3(0.0f, 0.0f, -1.0f)), 1.0f, 1e-5f);
+  EXPECT_TRUE(climb->wallFound);  // the block's face below the edge
+  EXPECT_EQ(climb->curClimbState, ClimbState::BHanging);
+  Step();
+  EXPECT_EQ(Next(), "Drop To Bracedhang");
+}
+
+TEST_F(DropTest, WithJumpAndDropBothHeldTheDropWins) {
+  Ledge("ahead", {0.0f, 2.8f, 0.5f}, 3).transform().SetRotation(math::Euler(0.0f, 180.0f, 0.0f));
+  character.transform().SetRotation(math::Euler(0.0f, 180.0f, 0.0f));
+  Ready();
+  input->jump = true;
+  input->drop = true;
+  ASSERT_TRUE(climb->ClimbCheck());
+  EXPECT_EQ(climb->curLedge, edge);
+  EXPECT_NEAR(climb->target.y, 1.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(climb->startTime, 0.3f);
+  Step();
+  EXPECT_EQ(Next(), "Drop To Bracedhang");
+}
+
 // ---- Hanging, letting go, arriving ---------------------------------------------------------------
 
 struct HangTest : ClimbTest {
@@ -340,6 +385,33 @@ TEST_F(HangTest, AGrabArrivesOnItsStatesTransitionWithTheCharacterFacingTheWall)
   EXPECT_FALSE(climb->toLedge);
   EXPECT_TRUE(climb->active);
   EXPECT_NEAR(math::EulerAngles(character.transform().rotation()).y, 0.0f, 0.5f);
+}
+
+TEST_F(HangTest, EachMatchingFrameTurnsByItsShareOfTheRest) {
+  driver = &character.AddComponent<ClimbDriver>();
+  driver->climb = climb;
+  character.transform().SetRotation(math::Euler(0.0f, 20.0f, 0.0f));
+  Ready();
+  input->jump = true;
+  for (int i = 0; i < 50 && !facade->animState.IsName("Idle To Braced Hang"); ++i) Step();
+  ASSERT_TRUE(facade->animState.IsName("Idle To Braced Hang"));
+  const float before = math::Angle(character.transform().rotation(), climb->targetRot);
+  ASSERT_GT(before, 1.0f);
+  Step();
+  EXPECT_NEAR(math::Angle(character.transform().rotation(), climb->targetRot), before * (1.0f - kDt / 0.15f), 0.01f);
+}
+
+TEST_F(HangTest, TheFeetLosingAndFindingTheWallSwitchTheHangInOneFrame) {
+  Hang();
+  Step(10);
+  wall->SetActive(false);
+  Step();
+  EXPECT_EQ(climb->curClimbState, ClimbState::FHanging);
+  EXPECT_EQ(animator->GetInteger("Climb State"), 2);
+  wall->SetActive(true);
+  Step();
+  EXPECT_EQ(climb->curClimbState, ClimbState::BHanging);
+  EXPECT_EQ(animator->GetInteger("Climb State"), 1);
 }
 
 TEST_F(HangTest, LettingGoNeedsDropWithTheStickAtRestAndHoldsTheActionUntilTheHubIsBack) {

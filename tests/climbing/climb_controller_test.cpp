@@ -509,6 +509,18 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"ExactlyAlongADiagonal", {0.7f, 0.7f, 0}, false, {{0.3f, 0.3f, 0}}, 0}),
     CaseName);
 
+// (0.2, 1) and a neighbour 1.11 times along it: the dot of the two unit vectors rounds to just
+// above 1.
+TEST_F(ClimbTest, ANeighbourExactlyAlongTheStickIsChosen) {
+  SceneObject& from = world.CreateObject("from");
+  SceneObject& to = world.CreateObject("to");
+  to.transform().SetPosition({0.2f * 1.11f, 1.11f, 0.0f});
+  const std::vector<Neighbour> list{{{0.0f, 1.0f, 0.0f}, to.AddComponent<Point>()}};
+  float x = 0.0f;
+  EXPECT_EQ(climb->CandidatePointOnDirection({0.2f, 1.0f, 0.0f}, &from.AddComponent<Point>(), list, x, false),
+            &list[0]);
+}
+
 // Two ledges above the first one, near straight and far to the side, linked from its points.
 struct HopTest : HangTest {
   SceneObject* upper = nullptr;
@@ -593,11 +605,12 @@ TEST_F(HangTest, ShimmyingStopsAtTheLedgesEndWithoutProbingAgain) {
 
 TEST_F(HangTest, ContactsAtOnePointKeepTheFacing) {
   Hang();
+  Step(10);
   const auto turned = math::Euler(0.0f, 20.0f, 0.0f);
   character.transform().SetRotation(turned);
   // The left probe's origin lies 0.18 left of its bone: both probes start at one place.
   climb->LHand->SetPosition(climb->RHand->position() + character.transform().right() * 0.18f);
-  climb->CheckValidMovement(1.0f);
+  ASSERT_TRUE(climb->CheckValidMovement(1.0f));
   EXPECT_LT(math::Angle(character.transform().rotation(), turned), 0.01f);
 }
 

@@ -4,6 +4,7 @@
 
 #include "climbing/animation_character_controller.hpp"
 #include "climbing/camera_controller.hpp"
+#include "climbing/climb_controller.hpp"
 #include "climbing/detection_character_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
@@ -167,6 +168,18 @@ void BuildCharacter(SceneObject& root) {
   probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
   probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};
   probes.OriginFeetRay = {0.0f, 0.2f, 0.0f};
+
+  // The hands' probes start a little above the hold and behind the hands, the feet's behind the
+  // feet; the grab brings the left hand onto the hold itself.
+  auto& climb = root.AddComponent<Climbing::ClimbController>();
+  using platform::HumanBodyBones;
+  climb.LHand = animator.GetBoneTransform(HumanBodyBones::LeftHand);
+  climb.RHand = animator.GetBoneTransform(HumanBodyBones::RightHand);
+  climb.LFoot = animator.GetBoneTransform(HumanBodyBones::LeftFoot);
+  climb.RFoot = animator.GetBoneTransform(HumanBodyBones::RightFoot);
+  climb.originHandIKBracedOffset = {0.0f, figure::kBracedLedgeHeight + 0.05f, -0.2f};
+  climb.originHandIKFreeOffset = {0.0f, figure::kFreeLedgeHeight + 0.05f, -0.2f};
+  climb.originFootIKOffset = {0.0f, 0.0f, -0.3f};
 }
 
 }  // namespace

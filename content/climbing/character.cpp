@@ -4,6 +4,7 @@
 
 #include "climbing/animation_character_controller.hpp"
 #include "climbing/camera_controller.hpp"
+#include "climbing/climb_controller.hpp"
 #include "climbing/detection_character_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
@@ -24,7 +25,13 @@ using platform::ConditionMode;
 using platform::SceneObject;
 using platform::Vec3;
 
+using Climbing::ClimbState;
+
 constexpr float kRadius = 0.3f;
+constexpr const char* kBracedHanging = "Braced.Hanging Movement";
+constexpr const char* kFreeHanging = "Free.Hanging Movement";
+
+void AddLedgeStates(platform::AnimatorLayer& layer);
 // The capsules reach this far below the figure's origin, so the body rests with its origin just
 // above the ground: the mover's and the feet's rays start there, and a ray that starts inside the
 // ground finds nothing. The feet reach down the rest by their placement.
@@ -59,6 +66,60 @@ void BuildController(platform::AnimatorController& c) {
   layer.transitions.push_back(
       {.from = "Land", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.8f, .duration = 0.2f});
   AddVaultStates(layer);
+  AddLedgeStates(layer);
+}
+
+// A move that hands over to `to` at its end: the climbing code sees its arrival in that transition.
+void Then(platform::AnimatorLayer& layer, const char* from, const char* to) {
+  layer.transitions.push_back({.from = from, .to = to, .hasExitTime = true, .exitTime = 0.9f, .duration = 0.1f});
+}
+
+AnimatorCondition ClimbStateIs(ClimbState state) {
+  return {ConditionMode::Equals, "Climb State", static_cast<float>(state)};
+}
+
+// The hang: the grabs and drops into it, sideways movement blended by "Horizontal" (its root
+// motion carries the character along the ledge), the braced and free switch on "Climb State",
+// the hops, the climb-ups and the let-go.
+void AddLedgeStates(platform::AnimatorLayer& layer) {
+  const auto hanging = [](const char* prefix) {
+    return platform::BlendTree{.parameter = "Horizontal",
+                               .motions = {{figure::Clip(std::string(prefix) + " Shimmy Left"), -1.0f},
+                                           {figure::Clip(std::string(prefix) + " Idle"), 0.0f},
+                                           {figure::Clip(std::string(prefix) + " Shimmy Right"), 1.0f}}};
+  };
+  layer.states.push_back({.name = "Hanging Movement", .tag = "Root", .group = "Braced", .blend = hanging("Braced Hang")});
+  layer.states.push_back({.name = "Hanging Movement", .tag = "Root", .group = "Free", .blend = hanging("Free Hang")});
+  for (const char* s : {"Idle To Braced Hang", "Idle To Freehang", "Braced To FreeHang", "Free Hang To Braced",
+                        "Braced Hang Hop Right", "Braced Hang Hop Left", "Braced Hang Hop Up", "Braced Hang Hop Down",
+                        "Let Go"})
+    layer.states.push_back({.name = s, .clip = figure::Clip(s)});
+  for (const char* s : {"Drop To Bracedhang", "Drop To Freehang"})
+    layer.states.push_back({.name = s, .clip = figure::Clip(s), .tag = "Drop"});
+  for (const char* s : {"Braced Hang To Crouch", "Freehang Climb"})
+    layer.states.push_back({.name = s, .clip = figure::Clip(s), .tag = "Root"});
+
+  Then(layer, "Idle To Braced Hang", kBracedHanging);
+  Then(layer, "Drop To Bracedhang", kBracedHanging);
+  Then(layer, "Free Hang To Braced", kBracedHanging);
+  for (const char* hop : {"Braced Hang Hop Right", "Braced Hang Hop Left", "Braced Hang Hop Up", "Braced Hang Hop Down"})
+    Then(layer, hop, kBracedHanging);
+  Then(layer, "Idle To Freehang", kFreeHanging);
+  Then(layer, "Drop To Freehang", kFreeHanging);
+  Then(layer, "Braced To FreeHang", kFreeHanging);
+  Then(layer, "Braced Hang To Crouch", figure::kLocomotionState);
+  Then(layer, "Freehang Climb", figure::kLocomotionState);
+  Then(layer, "Let Go", "Fall");
+  layer.transitions.push_back(
+      {.from = kBracedHanging, .to = "Braced To FreeHang", .conditions = {ClimbStateIs(ClimbState::FHanging)}, .duration = 0.1f});
+  layer.transitions.push_back(
+      {.from = kFreeHanging, .to = "Free Hang To Braced", .conditions = {ClimbStateIs(ClimbState::BHanging)}, .duration = 0.1f});
+  for (const char* from : {kBracedHanging, kFreeHanging})
+    layer.transitions.push_back({.from = from,
+                                 .to = "Let Go",
+                                 .conditions = {AnimatorCondition{ConditionMode::IfNot, "Hanging"},
+                                                ClimbStateIs(ClimbState::None)},
+                                 .duration = 0.1f});
 }
 
 void BuildCharacter(SceneObject& root) {
@@ -113,6 +174,18 @@ void BuildCharacter(SceneObject& root) {
   probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
   probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};
   probes.OriginFeetRay = {0.0f, 0.2f, 0.0f};
+
+  // The hands' probes start a little above the hold and behind the hands, the feet's behind the
+  // feet; the grab brings the left hand onto the hold itself.
+  auto& climb = root.AddComponent<Climbing::ClimbController>();
+  using platform::HumanBodyBones;
+  climb.LHand = animator.GetBoneTransform(HumanBodyBones::LeftHand);
+  climb.RHand = animator.GetBoneTransform(HumanBodyBones::RightHand);
+  climb.LFoot = animator.GetBoneTransform(HumanBodyBones::LeftFoot);
+  climb.RFoot = animator.GetBoneTransform(HumanBodyBones::RightFoot);
+  climb.originHandIKBracedOffset = {0.0f, figure::kBracedLedgeHeight + 0.05f, -0.2f};
+  climb.originHandIKFreeOffset = {0.0f, figure::kFreeLedgeHeight + 0.05f, -0.2f};
+  climb.originFootIKOffset = {0.0f, 0.0f, -0.3f};
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ std::shared_ptr<const platform::AnimatorController> ClimbingController();
 // The hub's mainCamera and cameraController from the rig, and the rig's cameras on the character.
 void AttachCharacter(platform::SceneObject& character, platform::SceneObject& rig);
 
+// The jump section, the middle of its deck's back rim at `origin` (see jump_section.cpp): the deck
+// (kJumpDeckHeight high, 8 wide along x, its front rim 3 along +z), poles tagged "Pole" at x − 2.5
+// across the gap to a far deck, a lower terrace with ground spots at x + 2.5, and a gap between.
+inline constexpr float kJumpDeckHeight = 0.9f;
+void BuildJumpSection(platform::World& world, platform::Vec3 origin);
+
 void RegisterClimbing();
 void RegisterCharacter();
 

@@ -62,6 +62,8 @@ void BuildYard(platform::World& world) {
   Block(world, "Slope", top - normal * (thickness / 2), {3, thickness, std::hypot(length, kPlatformHeight)}, ramp,
         glm::degrees(pitch));
 
+  BuildJumpSection(world, {12, 0, -12});
+
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
   SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),
                                              Vec3(0.0f), platform::math::kIdentity);

@@ -20,6 +20,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "tests/climbing/jump_action.hpp"
 
 namespace Climbing {
 namespace {
@@ -42,30 +43,6 @@ std::shared_ptr<platform::AnimatorController> TestController() {
     layer.states.push_back({.name = "Predicted Jump"});
   });
 }
-
-// Stands in for the jump-prediction action until it exists.
-class JumpAction : public platform::Behaviour {
- public:
-  JumpPredictionController* jump = nullptr;
-  bool running = false;
-  int enables = 0;  // physics steps in which the body went from kinematic to dynamic
-  void OnFrame() override {
-    if (running) return;
-    jump->CheckJump();
-    running = jump->moving();
-  }
-  void OnPhysicsStep() override {
-    if (!running) return;
-    const bool wasKinematic = jump->controller->characterMovement->rb->isKinematic();
-    if (!jump->moving()) {
-      running = jump->isMidPoint();
-    } else {
-      jump->hasEndedJump();
-      jump->FollowParabola(0.7f);
-    }
-    if (wasKinematic && !jump->controller->characterMovement->rb->isKinematic()) ++enables;
-  }
-};
 
 struct JumpTest : ::testing::Test {
   platform::World world;

@@ -20,6 +20,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/debug_view.hpp"
 #include "tests/climbing/jump_action.hpp"
 
 namespace Climbing {
@@ -369,6 +370,26 @@ TEST_F(JumpTest, ProgressGrowsByTheStepOverTheLengthCappedAtOne) {
   for (int i = 0; i < 40; ++i) jump->FollowParabola(0.7f);
   EXPECT_EQ(jump->progress(), 1.0f);
   EXPECT_LT(glm::distance(rb->position(), Vec3(0.0f, 1.0f, 2.0f)), 1e-5f);
+}
+
+TEST_F(JumpTest, TheDebugViewDrawsTheArcInFiftySamplesFromTheFlightsStart) {
+  platform::DebugView::Of(world).SetEnabled(true);
+  jump->showDebug = true;
+  Step();
+  ASSERT_TRUE(jump->SetParabola({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 4.0f}));
+  Step();
+  const platform::Color yellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+  std::vector<platform::DebugLine> arc;
+  for (const platform::DebugLine& l : platform::DebugView::Of(world).lastFrame().lines)
+    if (l.color == yellow) arc.push_back(l);
+  int beads = 0;
+  for (const platform::GizmoSphere& b : platform::DebugView::Of(world).lastFrame().spheres)
+    if (b.wire && b.radius == 0.02f) ++beads;
+  ASSERT_EQ(arc.size(), 50u);
+  EXPECT_EQ(beads, 50);
+  EXPECT_EQ(arc.front().start, Vec3(0.0f, 1.0f, 0.0f));
+  EXPECT_NEAR(glm::distance(arc[25].end, Vec3(0.0f, 2.5f, 2.0f)), 0.0f, 1e-5f);  // t 0.5: the peak
+  EXPECT_EQ(arc[1].start, arc[0].end);
 }
 
 }  // namespace

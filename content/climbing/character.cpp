@@ -6,6 +6,7 @@
 #include "climbing/camera_controller.hpp"
 #include "climbing/climb_controller.hpp"
 #include "climbing/detection_character_controller.hpp"
+#include "climbing/jump_prediction_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
 #include "climbing/vaulting_controller.hpp"
@@ -42,7 +43,7 @@ void BuildController(platform::AnimatorController& c) {
   c.AddFloat("Velocity");
   c.AddFloat("Horizontal");
   c.AddFloat("AnimSpeed", 1.0f);
-  for (const char* b : {"Run", "Jump", "onAir", "Land", "Hanging", "Crouch"}) c.AddBool(b);
+  for (const char* b : {"Run", "Jump", "onAir", "Land", "Hanging", "Crouch", "PredictedJump"}) c.AddBool(b);
   c.AddBool("Released", true);
   c.AddInt("Climb State");
 
@@ -53,8 +54,33 @@ void BuildController(platform::AnimatorController& c) {
   layer.states.push_back({.name = figure::kLocomotionState, .blend = figure::LocomotionBlend("Velocity")});
   layer.states.push_back({.name = "Fall", .clip = figure::Clip("Fall")});
   layer.states.push_back({.name = "Land", .clip = figure::Clip("Land")});
+  // The predicted jump: the facade cross-fades into it; it ends crouched on a pole top on
+  // "Crouch", or back in locomotion once "PredictedJump" is cleared (a ground jump never sets it,
+  // and its fall takes over through "onAir").
+  layer.states.push_back({.name = "Predicted Jump", .clip = figure::Clip("Predicted Jump")});
+  layer.states.push_back({.name = "Pole Stand", .clip = figure::Clip("Pole Stand")});
+  layer.transitions.push_back({.from = "Predicted Jump",
+                               .to = "Pole Stand",
+                               .conditions = {AnimatorCondition{ConditionMode::If, "Crouch"},
+                                              AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
+                               .duration = 0.1f,
+                               .fixedDuration = true});
+  layer.transitions.push_back({.from = "Predicted Jump",
+                               .to = figure::kLocomotionState,
+                               .conditions = {AnimatorCondition{ConditionMode::IfNot, "Crouch"},
+                                              AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
+                               .hasExitTime = true,
+                               .exitTime = 0.9f,
+                               .duration = 0.1f});
+  layer.transitions.push_back({.from = "Pole Stand",
+                               .to = figure::kLocomotionState,
+                               .conditions = {AnimatorCondition{ConditionMode::IfNot, "Crouch"}},
+                               .duration = 0.1f,
+                               .fixedDuration = true});
+  // A flight to a point is airborne but not a fall: "PredictedJump" holds the jump's own pose.
   layer.transitions.push_back({.to = "Fall",
-                               .conditions = {AnimatorCondition{ConditionMode::If, "onAir"}},
+                               .conditions = {AnimatorCondition{ConditionMode::If, "onAir"},
+                                              AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
                                .duration = 0.15f,
                                .fixedDuration = true,
                                .canTransitionToSelf = false});
@@ -186,6 +212,7 @@ void BuildCharacter(SceneObject& root) {
   climb.originHandIKBracedOffset = {0.0f, figure::kBracedLedgeHeight + 0.05f, -0.2f};
   climb.originHandIKFreeOffset = {0.0f, figure::kFreeLedgeHeight + 0.05f, -0.2f};
   climb.originFootIKOffset = {0.0f, 0.0f, -0.3f};
+  root.AddComponent<Climbing::JumpPredictionController>();
 }
 
 }  // namespace

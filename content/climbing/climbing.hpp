@@ -52,6 +52,11 @@ void AddVaultStates(platform::AnimatorLayer& layer);
 // Lanes running +z from `origin`: boxes to vault (x 0), low long boxes to jump over (x 3), bars to
 // slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9), each kind twice.
 void BuildVaultSection(platform::World& world, platform::Vec3 origin);
+// The jump section, the middle of its deck's back rim at `origin` (see jump_section.cpp): the deck
+// (kJumpDeckHeight high, 8 wide along x, its front rim 3 along +z), poles tagged "Pole" at x − 2.5
+// across the gap to a far deck, a lower terrace with ground spots at x + 2.5, and a gap between.
+inline constexpr float kJumpDeckHeight = 0.9f;
+void BuildJumpSection(platform::World& world, platform::Vec3 origin);
 
 void RegisterClimbing();
 void RegisterCharacter();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "climbing/jump_prediction_controller.hpp"
+#include "climbing/movement_character_controller.hpp"
+#include "climbing/third_person_controller.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace Climbing {
+
+// Stands in for the jump-prediction action until it exists: CheckJump each frame while it does
+// not run; each physics step while it runs, isMidPoint without a flight (false ends it), else
+// hasEndedJump then FollowParabola(0.7).
+class JumpAction : public platform::Behaviour {
+ public:
+  JumpPredictionController* jump = nullptr;
+  bool running = false;
+  int enables = 0;  // physics steps in which the body went from kinematic to dynamic
+  void OnFrame() override {
+    if (running) return;
+    jump->CheckJump();
+    running = jump->moving();
+  }
+  void OnPhysicsStep() override {
+    if (!running) return;
+    const platform::Rigidbody& rb = *jump->controller->characterMovement->rb;
+    const bool wasKinematic = rb.isKinematic();
+    if (!jump->moving()) {
+      running = jump->isMidPoint();
+    } else {
+      jump->hasEndedJump();
+      jump->FollowParabola(0.7f);
+    }
+    if (wasKinematic && !rb.isKinematic()) ++enables;
+  }
+};
+
+}  // namespace Climbing

@@ -67,11 +67,13 @@ struct Screen {
   const char* panel;
   const char* close;  // a path under the panel
   const char* use;    // a path under the panel, or null
+  double stay;        // seconds the screen is looked at before it is closed
 };
+// The wheel stays up until its spin has run out and the prize shows.
 constexpr Screen kScreens[] = {
-    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton", nullptr},
-    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton", "Card/ClaimRewardButton"},
-    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton", nullptr},
+    {"shop", "ShopButton", "ShopPanel", "Sheet/CloseButton", nullptr, 3.0},
+    {"daily", "DailyRewardButton", "DailyRewardPanel", "Card/PanelCloseButton", "Card/ClaimRewardButton", 3.0},
+    {"wheel", "WheelButton", "WheelPanel", "Card/PanelCloseButton", "Card/SpinButton", 9.0},
 };
 static_assert([] {
   if (std::size(kScreens) != std::size(kVisitScreens)) return false;
@@ -79,7 +81,6 @@ static_assert([] {
     if (kScreens[i].name != kVisitScreens[i]) return false;
   return true;
 }(), "every screen the flag names has its objects");
-constexpr double kVisitStay = 3.0;  // seconds a visited screen is looked at
 
 bool Tappable(const SceneObject* o) {
   if (o == nullptr || !o->activeInHierarchy()) return false;
@@ -315,7 +316,7 @@ std::optional<bool> AutoPlayer::VisitScreen(platform::World& world, std::int64_t
       }
     }
   }
-  if (now - *visit_seen_ < kVisitStay) return false;
+  if (now - *visit_seen_ < screen.stay) return false;
   platform::Transform* close = panel->transform().Find(screen.close);
   if (close == nullptr || !Tappable(&close->gameObject())) {
     visit_step_ = VisitStep::Done;  // no way to close it: it stays open

@@ -50,8 +50,6 @@ int main(int argc, char** argv) {
   world.screen().height = height;
   auto& gl = platform::Renderer::Of(world).SetBackend(std::make_unique<platform::GlBackend>());
   gl.SetOutputSize(width, height);
-  platform::RenderSettings::Of(world).skybox =
-      platform::Material::GradientSky({0.36f, 0.62f, 0.98f, 1}, {0.86f, 0.93f, 1.0f, 1}, {0.7f, 0.78f, 0.95f, 1});
   platform::RenderSettings::Of(world).ambientLight = {0.5f, 0.52f, 0.6f, 1};
 
   world.Instantiate(*content::LevelTemplates()[static_cast<std::size_t>(level)]);

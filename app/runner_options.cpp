@@ -48,7 +48,7 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
       Switch<RunnerOptions>("--autoplay", "play the game with the automatic player: launch, steer to each finish, "
                             "take no-thanks, open the chests", &RunnerOptions::autoplay),
       {"--visit", "NAME", "with --autoplay, first open the NAME screen from the menu (shop, daily or wheel), look at "
-       "it for 3 s and close it",
+       "it (3 s; the wheel after one spin, 9 s) and close it",
        [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
          if (!IsVisitScreen(v)) return std::string("'").append(v).append("' is not shop, daily or wheel");
          o.visit = v;

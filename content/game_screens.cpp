@@ -20,6 +20,7 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/ui/slider.hpp"
 
 namespace content {
@@ -252,7 +253,18 @@ UIController& BuildScreens(platform::World& world, SceneObject& ball) {
   // Bars and managers that panels built below refer to come first.
   KeyBar& keys = canvas.AddComponent<KeyBar>();
   canvas.AddComponent<MagnetBar>();
-  canvas.AddComponent<CoinAnimation>();
+  CoinAnimation& pickups = canvas.AddComponent<CoinAnimation>();
+  SceneObject& sparks = world.CreateObject("CoinBurst");
+  auto& burst = sparks.AddComponent<platform::ParticleSystem>();
+  burst.playOnAwake = false;  // it only emits when a coin is picked up
+  burst.startLifetime = 0.45f;
+  burst.startSpeed = 3.5f;
+  burst.coneAngle = 75.0f;
+  burst.gravityModifier = 0.6f;
+  burst.maxParticles = 64;
+  burst.sizeOverLifetime = {0.22f, 0.04f};
+  burst.colorOverLifetime = {{1.0f, 0.92f, 0.35f, 1.0f}, {1.0f, 0.7f, 0.15f, 0.0f}};
+  pickups.burst = burst;
   UIController& ui = canvas.AddComponent<UIController>();
   ui.ball = ball.GetComponent<Ball>();
   ui.uiButtonAudio = canvas.AddComponent<platform::AudioSource>();

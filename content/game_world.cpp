@@ -14,6 +14,7 @@
 #include "game/ball/ball_user_control.hpp"
 #include "game/ball/player_ball.hpp"
 #include "game/economy/magnet_bar.hpp"
+#include "game/economy/shop_manager.hpp"
 #include "game/economy/pin_ball.hpp"
 #include "game/state/game_controller.hpp"
 #include "game/state/level_spawner.hpp"
@@ -119,11 +120,10 @@ void BuildLightAndSky(platform::World& world) {
   light.color = {1.0f, 0.96f, 0.88f, 1};
   light.intensity = 1.1f;
   auto& settings = platform::RenderSettings::Of(world);
-  settings.skybox =
-      platform::Material::GradientSky({0.32f, 0.6f, 0.95f, 1}, {0.78f, 0.9f, 1.0f, 1}, {0.55f, 0.62f, 0.7f, 1});
   settings.ambientLight = {0.55f, 0.58f, 0.65f, 1};
   settings.fog = true;
-  settings.fogColor = {0.78f, 0.9f, 1.0f, 1};
+  // The level's own sky until a level or the shop says otherwise; the fog matches its horizon.
+  ShowSky(world, SkyBoxMaterial(0));
   settings.fogStartDistance = 40.0f;
   settings.fogEndDistance = 140.0f;
 }

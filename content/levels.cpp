@@ -337,6 +337,7 @@ Level MakeLevel(int index) {
         for (const auto& step : writer->steps) step(root.transform());
         root.AddComponent<CoursePath>().points = path;
         scenery::Paint(root, index);
+        scenery::ApplySky(root.world(), index);
         scenery::Build(root, index, path, lowest);
         course::BuildFailZone(root.transform(), zone_centre, zone_size);
         LevelDetail& detail = root.AddComponent<LevelDetail>();

@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/shop.hpp"
+#include "game/economy/shop_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace content::scenery {
 namespace {
@@ -32,19 +35,25 @@ struct Theme {
   Color side, rail;
   Color ground, rock, top, trunk;
   std::array<Color, 3> leaves;
+  Color skyTop, horizon, skyGround;  // the fog takes the horizon's colour
 };
 
 constexpr std::array<Theme, 5> kThemes{{
     {"Meadow", Kind::Islands, Rgb(112, 96, 236), Rgb(255, 118, 166), Rgb(120, 196, 110), Rgb(150, 112, 84),
-     Rgb(110, 200, 96), Rgb(120, 84, 60), {Rgb(70, 170, 80), Rgb(110, 200, 90), Rgb(250, 170, 200)}},
+     Rgb(110, 200, 96), Rgb(120, 84, 60), {Rgb(70, 170, 80), Rgb(110, 200, 90), Rgb(250, 170, 200)},
+     Rgb(82, 153, 242), Rgb(199, 230, 255), Rgb(140, 158, 178)},
     {"Lagoon", Kind::Water, Rgb(40, 150, 180), Rgb(255, 140, 100), Rgb(70, 170, 220), Rgb(238, 214, 160),
-     Rgb(250, 228, 170), Rgb(150, 110, 70), {Rgb(60, 190, 110), Rgb(40, 160, 90), Rgb(255, 210, 90)}},
+     Rgb(250, 228, 170), Rgb(150, 110, 70), {Rgb(60, 190, 110), Rgb(40, 160, 90), Rgb(255, 210, 90)},
+     Rgb(40, 150, 228), Rgb(188, 238, 246), Rgb(70, 170, 220)},
     {"Canyon", Kind::Mesas, Rgb(200, 100, 64), Rgb(255, 206, 80), Rgb(232, 170, 110), Rgb(196, 104, 70),
-     Rgb(226, 140, 90), Rgb(90, 140, 70), {Rgb(90, 160, 80), Rgb(120, 180, 90), Rgb(255, 120, 90)}},
+     Rgb(226, 140, 90), Rgb(90, 140, 70), {Rgb(90, 160, 80), Rgb(120, 180, 90), Rgb(255, 120, 90)},
+     Rgb(88, 138, 216), Rgb(255, 212, 160), Rgb(200, 130, 90)},
     {"Candy", Kind::Floating, Rgb(170, 110, 230), Rgb(110, 230, 190), Rgb(206, 160, 232), Rgb(255, 170, 210),
-     Rgb(160, 220, 255), Rgb(255, 255, 255), {Rgb(255, 200, 90), Rgb(140, 230, 180), Rgb(180, 160, 255)}},
+     Rgb(160, 220, 255), Rgb(255, 255, 255), {Rgb(255, 200, 90), Rgb(140, 230, 180), Rgb(180, 160, 255)},
+     Rgb(186, 140, 255), Rgb(255, 222, 240), Rgb(206, 160, 232)},
     {"Glacier", Kind::Pines, Rgb(60, 90, 190), Rgb(220, 240, 255), Rgb(150, 196, 236), Rgb(170, 200, 230),
-     Rgb(245, 250, 255), Rgb(100, 80, 70), {Rgb(40, 110, 90), Rgb(60, 130, 100), Rgb(120, 200, 240)}},
+     Rgb(245, 250, 255), Rgb(100, 80, 70), {Rgb(40, 110, 90), Rgb(60, 130, 100), Rgb(120, 200, 240)},
+     Rgb(104, 146, 208), Rgb(226, 238, 250), Rgb(150, 196, 236)},
 }};
 
 const Theme& ThemeOf(int index) {
@@ -289,6 +298,17 @@ const char* ThemeName(int index) { return ThemeOf(index).name; }
 void Build(SceneObject& root, int index, std::span<const Vec3> path, float lowest) {
   if (path.size() < 2) return;
   Layout(root, index, path, lowest).Build();
+}
+
+void ApplySky(platform::World& world, int index) {
+  const Theme& theme = ThemeOf(index);
+  const std::shared_ptr<Material> sky = SkyBoxMaterial(0);
+  sky->SetColor("_SkyColor", theme.skyTop);
+  sky->SetColor("_HorizonColor", theme.horizon);
+  sky->SetColor("_GroundColor", theme.skyGround);
+  // A sky bought in the shop stays; its fog too.
+  const std::shared_ptr<Material>& shown = platform::RenderSettings::Of(world).skybox;
+  ShowSky(world, shown && shown != sky ? shown : sky);
 }
 
 void Paint(SceneObject& root, int index) {

@@ -56,7 +56,8 @@ const std::vector<BallSkinDef>& BallSkinDefs() {
 
 const std::vector<SkyDef>& SkyDefs() {
   static const std::vector<SkyDef> defs{
-      {{"Day", 0, 0}, {0.25f, 0.55f, 0.95f, 1}, {0.82f, 0.92f, 1.0f, 1}, {0.45f, 0.5f, 0.55f, 1}},
+      // The level's own sky: each band of levels gives it its theme's colours.
+      {{"Themed", 0, 0}, {0.32f, 0.6f, 0.95f, 1}, {0.78f, 0.9f, 1.0f, 1}, {0.55f, 0.62f, 0.7f, 1}},
       {{"Sunset", 300, 2}, {0.35f, 0.2f, 0.6f, 1}, {1.0f, 0.55f, 0.3f, 1}, {0.3f, 0.15f, 0.25f, 1}},
       {{"Night", 500, 3}, {0.02f, 0.03f, 0.12f, 1}, {0.15f, 0.22f, 0.45f, 1}, {0.02f, 0.02f, 0.05f, 1}},
       {{"Candy", 800, 4}, {1.0f, 0.55f, 0.8f, 1}, {1.0f, 0.9f, 0.75f, 1}, {0.7f, 0.55f, 0.9f, 1}},

@@ -8,6 +8,7 @@
 #include "platform/core/instance.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"
 
@@ -23,8 +24,10 @@ void Coin::OnTriggerEntered(platform::Collider& other) {
 void Coin::PlayAnimation() {
   if (isForKey)
     CoinAnimation::Instance->AnimateKey();
-  else
+  else {
     CoinAnimation::Instance->AnimateCoin();
+    CoinAnimation::Instance->BurstAt(transform().position());
+  }
 }
 
 platform::Ref<CoinAnimation> CoinAnimation::Instance;
@@ -38,6 +41,13 @@ void CoinAnimation::AnimateCoin() {
   ++currentCoinIndex;
   if (currentCoinIndex >= static_cast<int>(coins.size())) currentCoinIndex = 0;
   coins[static_cast<std::size_t>(currentCoinIndex)]->SetActive(true);
+}
+
+void CoinAnimation::BurstAt(platform::Vec3 at) {
+  platform::ParticleSystem* sparks = burst.get();
+  if (sparks == nullptr) return;
+  sparks->transform().SetPosition(at);
+  sparks->Emit(burstCount);
 }
 
 void CoinAnimation::AnimateKey() {

@@ -4,8 +4,10 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/math/math.hpp"
 
 namespace platform {
+class ParticleSystem;
 class Text;
 class Transform;
 }  // namespace platform
@@ -28,8 +30,13 @@ class CoinAnimation : public platform::Behaviour {
 
   std::vector<platform::Ref<platform::SceneObject>> coins;
   platform::Ref<platform::SceneObject> key;
+  // A burst of sparks where a coin was picked up, one emitter for them all (the coin itself
+  // is switched off at once); unset: no burst.
+  platform::Ref<platform::ParticleSystem> burst;
+  int burstCount = 14;
 
   void AnimateCoin();
+  void BurstAt(platform::Vec3 at);
   void AnimateKey();
 
   void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/economy/shop_manager.hpp"
 
 #include <string>
+#include <utility>
 
 #include "game/state/ad_services.hpp"
 #include "game/state/game_manager.hpp"
@@ -148,13 +149,23 @@ void ShopManager::TapCard(const Page& page, int index) {
   }
 }
 
+void ShowSky(platform::World& world, std::shared_ptr<platform::Material> sky) {
+  platform::RenderSettings& settings = platform::RenderSettings::Of(world);
+  static const int horizon = platform::Shader::PropertyToID("_HorizonColor");
+  if (sky && sky->HasProperty(horizon)) {
+    const platform::Vec4 c = sky->GetVector(horizon);
+    settings.fogColor = {c.x, c.y, c.z, 1.0f};
+  }
+  settings.skybox = std::move(sky);
+}
+
 void ShopManager::ApplyItem(const Page& page, ItemCard& card) {
   switch (page.type) {
     case ShopItemType::Balls:
       card.ball->SetActive(true);
       break;
     case ShopItemType::SkyBox:
-      platform::RenderSettings::Of(world()).skybox = card.skyBoxMaterial;
+      ShowSky(world(), card.skyBoxMaterial);
       break;
     case ShopItemType::Road:
       Checked(card.roadMaterial.get(), "a road card has no road material").mainTexture = card.roadTexture;

@@ -10,12 +10,18 @@
 
 namespace platform {
 class Button;
+class Material;
 class Sprite;
+class World;
 }  // namespace platform
 
 // The shop: three pages of cards (ball skins, sky boxes, road textures) whose selections live
 // in the save record. A tap selects an owned item, buys a locked one with coins, or opens the
 // purchase window. The saved selections are applied at the first frame and after every new level.
+// Shows `sky` as the world's sky, with the fog taking the colour of its horizon (when it has one)
+// so that no band shows where the fog meets the sky.
+void ShowSky(platform::World& world, std::shared_ptr<platform::Material> sky);
+
 class ShopManager : public platform::Behaviour {
  public:
   std::vector<platform::Ref<platform::SceneObject>> offerPanels;  // the pages, in tab order

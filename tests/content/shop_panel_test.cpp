@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "content/content.hpp"
+#include "content/levels.hpp"
+#include "content/scenery.hpp"
 #include "content/shop.hpp"
 #include "game/ball/ball_skins.hpp"
 #include "game/economy/shop_manager.hpp"
@@ -128,6 +131,51 @@ TEST(GameSceneShopTest, TheGameSceneCarriesTheShopAndItsButton) {
   ASSERT_NE(world.FindObjectOfType<ShopManager>(), nullptr);
   ASSERT_TRUE(world.Find("ShopButton")->GetComponent<platform::Button>()->Click());
   EXPECT_TRUE(world.Find("ShopPanel")->activeSelf());
+}
+
+// Each band of levels shows its theme's sky on the shop's first sky card, with the fog at its
+// horizon; a sky chosen in the shop stays on show through the next level, and the first card
+// gives the level's sky back.
+TEST_F(ShopPanelTest, EachBandShowsItsThemesSkyUnlessTheShopsSkyIsChosen) {
+  platform::RenderSettings& settings = platform::RenderSettings::Of(world);
+  const std::shared_ptr<platform::Material> themed = content::SkyBoxMaterial(0);
+  const auto horizon = [](const platform::Material& m) { return m.GetVector("_HorizonColor"); };
+  const auto fog = [&] { return platform::Vec4(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1); };
+  const auto spawn = [&](int index) -> SceneObject& {
+    SceneObject& level = world.Instantiate(*content::LevelTemplates().at(static_cast<std::size_t>(index)));
+    shop->LoadShop();  // as on every level spawned
+    return level;
+  };
+
+  std::set<std::array<float, 3>> horizons;
+  for (int band = 0; band < 5; ++band) {
+    SCOPED_TRACE(content::scenery::ThemeName(band * content::scenery::kBandSize));
+    for (int index : {band * content::scenery::kBandSize, band * content::scenery::kBandSize + 5}) {
+      SceneObject& level = spawn(index);
+      EXPECT_EQ(settings.skybox, themed);
+      EXPECT_EQ(fog(), horizon(*themed));
+      const platform::Vec4 h = horizon(*themed);
+      horizons.insert({h.x, h.y, h.z});
+      world.Destroy(level);
+    }
+  }
+  EXPECT_EQ(horizons.size(), 5u);  // one sky per band, a different one for each
+
+  (*SaveData::Instance->skyBoxes)[1].isUnlocked = true;
+  shop->OnClickSkyBoxCard(1);
+  const std::shared_ptr<platform::Material> bought = content::SkyBoxMaterial(1);
+  for (int index : {0, 13}) {
+    SceneObject& level = spawn(index);
+    EXPECT_EQ(settings.skybox, bought);
+    EXPECT_EQ(fog(), horizon(*bought));
+    world.Destroy(level);
+  }
+  SceneObject& level = world.Instantiate(*content::LevelTemplates().at(13));
+  EXPECT_EQ(settings.skybox, bought) << "the level alone leaves the shop's sky";
+  shop->OnClickSkyBoxCard(0);
+  EXPECT_EQ(settings.skybox, themed);
+  EXPECT_EQ(fog(), horizon(*themed));
+  world.Destroy(level);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/device/temp_data_dir.hpp"
 #include "platform/device/files.hpp"
@@ -121,6 +122,34 @@ TEST_F(CoinsTest, APickupTouchedByTheBallCountsOnceAndDeactivates) {
   Run(0.1f);
   EXPECT_EQ(GameManager::Instance().coinCollected, 1);
   EXPECT_EQ(Coins(), 0);  // pickups credit the level's count, not the saved total
+}
+
+// The coin is off at once, so its sparks come from the one emitter, moved to where it lay; a
+// key makes none, and the emitter's list is not grown again by later bursts.
+TEST_F(CoinsTest, ACoinPickupBurstsWhereTheCoinLayAndAKeyDoesNot) {
+  auto& sparks = world.CreateObject("CoinBurst").AddComponent<platform::ParticleSystem>();
+  sparks.playOnAwake = false;
+  sparks.startLifetime = 0.4f;
+  animation->burst = sparks;
+  SceneObject& coin = MakePickup(false, {3, 0, 5});
+  MakePickup(true, {0, 0, -5});
+  ball->transform().SetPosition({3, 0, 5});
+  Run(0.03f);
+  ASSERT_FALSE(coin.activeSelf());
+  ASSERT_EQ(sparks.particleCount(), animation->burstCount);
+  for (const auto& p : sparks.particles()) EXPECT_LT(platform::math::Magnitude(p.position - Vec3(3, 0, 5)), 0.5f);
+  const auto* storage = sparks.particles().data();
+
+  ball->transform().SetPosition({0, 0, -5});
+  Run(0.1f);
+  EXPECT_EQ(sparks.particleCount(), animation->burstCount);  // the key added none
+  Run(0.5f);
+  EXPECT_EQ(sparks.particleCount(), 0);  // short-lived
+  MakePickup(false, {0, 0, 9});
+  ball->transform().SetPosition({0, 0, 9});
+  Run(0.03f);
+  EXPECT_EQ(sparks.particleCount(), animation->burstCount);
+  EXPECT_EQ(sparks.particles().data(), storage);
 }
 
 TEST_F(CoinsTest, AnUntaggedColliderLeavesAPickupInPlace) {

@@ -26,7 +26,7 @@ void BuildCameraRig(SceneObject& root) {
   // Rings around the character's feet, looking at its chest: high and close, level, low.
   freeLook.orbits[0] = {4.0f, 2.2f};
   freeLook.orbits[1] = {1.8f, 4.5f};
-  freeLook.orbits[2] = {0.4f, 3.4f};
+  freeLook.orbits[2] = {0.9f, 3.4f};  // above the yard's kerbs and terrace, so a low look never sinks into them
   freeLook.verticalAxis.Value = 0.5f;
   auto& offset = freeLookObject.AddComponent<platform::CameraOffset>();
   auto& controller = freeLookObject.AddComponent<Climbing::CameraController>();

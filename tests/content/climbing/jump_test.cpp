@@ -19,6 +19,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "tests/climbing/jump_action.hpp"
+#include "tests/content/climbing/figure_world.hpp"
 
 namespace {
 
@@ -26,46 +27,24 @@ namespace math = platform::math;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
 constexpr float kNear = 0.05f;
 
-struct Jumps : ::testing::Test {
-  platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  SceneObject* character = nullptr;
-  Climbing::ThirdPersonController* hub = nullptr;
-  Climbing::InputCharacterController* input = nullptr;
+struct Jumps : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::JumpPredictionController* jump = nullptr;
   Climbing::JumpAction* action = nullptr;
-  platform::Rigidbody* rb = nullptr;
-
-  Jumps() { content::RegisterAll(); }
 
   // The character on the deck at (x, z), facing +z.
   void Build(float x, float z) {
     {
       platform::World::ConstructionScope scope(world);
-      SceneObject& ground = world.CreateObject("ground");
-      ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-      ground.AddComponent<platform::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+      Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
       content::climbing::BuildJumpSection(world, Vec3(0.0f));
-      SceneObject& rig =
-          world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCameraRig));
-      character = &world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCharacter),
-                                     {x, content::climbing::kJumpDeckHeight, z}, math::kIdentity);
-      content::climbing::AttachCharacter(*character, rig);
-      hub = character->GetComponent<Climbing::ThirdPersonController>();
-      input = character->GetComponent<Climbing::InputCharacterController>();
+      SpawnCharacter({x, content::climbing::kJumpDeckHeight, z});
       jump = character->GetComponent<Climbing::JumpPredictionController>();
-      rb = character->GetComponent<platform::Rigidbody>();
       action = &character->AddComponent<Climbing::JumpAction>();
       action->jump = jump;
     }
     Step(20);  // settles on the deck
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
   }
   // Holds jump with the stick toward the world heading `degrees`, whatever the camera's yaw.
   void Aim(float degrees) {

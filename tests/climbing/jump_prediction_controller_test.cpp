@@ -315,6 +315,40 @@ TEST_F(JumpTest, APoleKeepsTheBodyTurnsWithTheStickWaitsATenthAndLetsDropFall) {
   EXPECT_FALSE(rb->isKinematic());
 }
 
+// A drop steps the body off the pole top along its facing, 2 capsule radii, and falls as a jump;
+// with the way ahead blocked it stays standing rather than being put into the obstacle.
+struct PoleDrop {
+  const char* name;
+  bool blocked;
+};
+void PrintTo(const PoleDrop& c, std::ostream* os) { *os << c.name; }
+class JumpPoleDrops : public JumpTest, public ::testing::WithParamInterface<PoleDrop> {};
+
+TEST_P(JumpPoleDrops, StepOffAlongTheFacingUnlessTheWayIsBlocked) {
+  auto& action = character.AddComponent<JumpAction>();
+  action.jump = jump;
+  const Vec3 top{0.0f, 0.5f, 2.0f};
+  Spot(top);
+  if (GetParam().blocked) Box("wall", {0.0f, 1.2f, 2.5f}, {2.0f, 1.0f, 0.1f});
+  Ready();
+  Step(37);  // the flight and its arrival
+  ASSERT_FALSE(jump->moving());
+  ASSERT_TRUE(action.running);
+  input->jump = false;
+  input->movement = {0.0f, 0.0f};
+  input->drop = true;
+  Step();
+  EXPECT_FALSE(action.running);
+  EXPECT_FALSE(rb->isKinematic());
+  const Vec3 expected = GetParam().blocked ? top : top + Vec3(0.0f, 0.0f, 0.6f);
+  EXPECT_LT(glm::distance(rb->position(), expected), 0.02f);
+  EXPECT_EQ(hub->isJumping, !GetParam().blocked);
+  EXPECT_EQ(animator->GetBool("Crouch"), GetParam().blocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpPoleDrops,
+                         ::testing::Values(PoleDrop{"WayFree", false}, PoleDrop{"WayBlocked", true}), CaseName);
+
 // ---- The arc --------------------------------------------------------------------------------
 
 TEST(JumpArc, LeavesTheStartPeaksAboveTheChordsMiddleAndReachesTheEnd) {

@@ -244,6 +244,7 @@ TEST_F(JumpTest, NothingAheadFliesFourAheadAndHandsTheBodyBackAtSeventyPercent) 
   Step();
   EXPECT_FALSE(action.running);  // isMidPoint ended it
   EXPECT_EQ(action.enables, 1);
+  EXPECT_EQ(action.handBacks, 2);  // hasEndedJump's EnableController, then isMidPoint's
   for (int i = 0; i < 100 && hub->isJumping; ++i) Step();
   EXPECT_FALSE(hub->isJumping);  // the mover landed it
   EXPECT_FALSE(std::isnan(rb->position().y));

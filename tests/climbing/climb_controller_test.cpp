@@ -19,6 +19,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "tests/climbing/climb_driver.hpp"
 #include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
@@ -61,14 +62,7 @@ std::shared_ptr<platform::AnimatorController> TestController() {
   });
 }
 
-// Calls the climb as the climb-ledge action will: the check while no climb runs, the update
-// while one does, the IK from the animator's pass.
-struct ClimbDriver : platform::Behaviour {
-  ClimbController* climb = nullptr;
-  bool running = false;
-  void OnFrame() override { running = running ? climb->ClimbUpdate() : climb->ClimbCheck(); }
-  void OnAnimatorIK(int layer) override { climb->onAnimatorIK(layer); }
-};
+using test::ClimbDriver;
 
 struct ClimbTest : ::testing::Test, test::TestRig {
   ClimbController* climb = nullptr;

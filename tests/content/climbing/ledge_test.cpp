@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -95,7 +94,7 @@ struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
   // find the wall).
   void ExpectHeld(const SceneObject& ledge, const char* when, bool feet = true) {
     SCOPED_TRACE(when);
-    ASSERT_EQ(climb->curLedge, &ledge) << climb->curLedge->name;
+    ASSERT_EQ(climb->curLedge, &ledge) << (climb->curLedge ? climb->curLedge->name : "no ledge");
     EXPECT_LT(FromTop(ledge, climb->LHand->position()), kNear);
     EXPECT_LT(FromTop(ledge, climb->RHand->position()), kNear);
     if (!feet || climb->curClimbState != ClimbState::BHanging) return;

@@ -184,7 +184,8 @@ void Wheel(Transform& canvas, SceneObject& menu) {
             heading * kPictureRadius, Vec2(kPictureSize));
     if (prize.luckyLevel) continue;
     // Labels do not turn with their sector: a wide one on a level heading needs more room
-    // along it, so its box is kept just inside the picture (about 0.67 of the size a glyph).
+    // along it, so its box is kept just inside the picture (a glyph is about 0.67 of the font
+    // size wide).
     const std::string amount = std::to_string(prize.value);
     const Vec2 half(0.335f * kAmountFont * static_cast<float>(amount.size()), 0.36f * kAmountFont);
     const float reach = std::abs(heading.x) * half.x + std::abs(heading.y) * half.y;

@@ -37,6 +37,19 @@ float Covered(const std::string& texture) {
   return static_cast<float>(opaque) / static_cast<float>(t->width() * t->height());
 }
 
+// The face's colour at `degrees` (anticlockwise from straight up), `radius` of the way out.
+platform::Color32 FaceAt(const platform::Texture2D& face, float degrees, float radius) {
+  const float a = glm::radians(degrees);
+  const int x = static_cast<int>((0.5f - 0.5f * radius * std::sin(a)) * static_cast<float>(face.width()));
+  const int y = static_cast<int>((0.5f + 0.5f * radius * std::cos(a)) * static_cast<float>(face.height()));
+  return face.GetPixel(x, y);
+}
+
+// The same colour, but for the face's slight shading toward the hub.
+bool Alike(platform::Color32 a, platform::Color32 b) {
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
 class WheelScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,6 +100,22 @@ TEST_F(WheelScreenTest, EachSectorShowsThePictureOfWhatAStopThereWins) {
   const auto* face = disc->GetComponent<platform::Image>();
   ASSERT_TRUE(face != nullptr && face->sprite != nullptr);
   EXPECT_GT(Covered(face->sprite->name), 0.7f);
+}
+
+// A sector's colour spans exactly its stretch of needle angles, so a needle near either end of
+// the stretch rests on the colour of the prize it wins, and the next stretch has another.
+TEST_F(WheelScreenTest, EachSectorsColourSpansTheNeedleAnglesThatWinIt) {
+  const auto face = platform::textures::Find(disc->GetComponent<platform::Image>()->sprite->name);
+  ASSERT_NE(face, nullptr);
+  for (int k = 0; k < 8; ++k) {
+    const float middle = wheel->rotOffset + 22.5f + 45.0f * static_cast<float>(k);
+    const platform::Color32 colour = FaceAt(*face, middle, 0.6f);
+    for (float end : {-19.0f, 19.0f}) {
+      ASSERT_EQ(LuckyWheel::SectorAt(middle + end, wheel->rotOffset), LuckyWheel::SectorAt(middle, wheel->rotOffset));
+      EXPECT_TRUE(Alike(FaceAt(*face, middle + end, 0.6f), colour)) << "sector stretch " << k << " at " << end;
+    }
+    EXPECT_FALSE(Alike(FaceAt(*face, middle + 26.0f, 0.6f), colour)) << "sector stretch " << k;
+  }
 }
 
 }  // namespace

@@ -39,18 +39,21 @@ void AttachCharacter(platform::SceneObject& character, platform::SceneObject& ri
 
 // The obstacle moves: one tag per obstacle kind (with every move on, the vault comes first and
 // would take any obstacle it accepts), the height of the bars to slide under (the slide's probe
-// runs there), the four settings assets at the runner's paths and their animator states.
+// runs there), the jump-over boxes' height, the four settings assets at the runner's paths and
+// their animator states.
 inline constexpr const char* kVaultTag = "Vault";
 inline constexpr const char* kVaultOverTag = "VaultOver";
 inline constexpr const char* kSlideTag = "Slide";
 inline constexpr const char* kReachTag = "Reach";
 inline constexpr float kSlideBarHeight = 1.0f;
+inline constexpr float kJumpBoxHeight = 0.4f;
 void RegisterVaultSettings();
 // "Vaulting", "Deep Jump", "Running Slide" (its speed times "AnimSpeed"), "Reach" and "Reach
 // High" (tagged "Root"), each handing back to the locomotion blend.
 void AddVaultStates(platform::AnimatorLayer& layer);
 // Lanes running +z from `origin`: boxes to vault (x 0), low long boxes to jump over (x 3), bars to
-// slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9), each kind twice.
+// slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9, stairs down their far sides),
+// each kind twice.
 void BuildVaultSection(platform::World& world, platform::Vec3 origin);
 // The jump section, the middle of its deck's back rim at `origin` (see jump_section.cpp): the deck
 // (kJumpDeckHeight high, 8 wide along x, its front rim 3 along +z), poles tagged "Pole" at x − 2.5

@@ -71,14 +71,15 @@ void AddVaultStates(platform::AnimatorLayer& layer) {
 
 void RegisterVaultSettings() {
   using Climbing::VaultingController;
-  // Each probe starts close enough that the landing probe, depth + landOffset ahead of the
-  // character, comes down beyond the obstacle's far side.
-  auto obstacle = Settle<Climbing::ActionVaultObstacle>("VaultObstacle", "Vaulting", {0.0f, 0.5f, 0.0f}, 0.8f,
-                                                        1.0f, 0.1f, kVaultTag);
+  // The obstacle probes reach far enough that a running character pressing a third of a
+  // second ahead still starts the move; landOffset keeps the landing probe, depth + landOffset
+  // ahead of the character, coming down beyond the obstacle's far side from anywhere in reach.
+  auto obstacle = Settle<Climbing::ActionVaultObstacle>("VaultObstacle", "Vaulting", {0.0f, 0.5f, 0.0f}, 1.1f,
+                                                        1.2f, 0.1f, kVaultTag);
   obstacle->HandAnimVariableName = "VaultHandWeight";
   platform::Resources::Add(VaultingController::kVaultObstaclePath, obstacle);
   platform::Resources::Add(VaultingController::kVaultOverPath,
-                           Settle<Climbing::Action>("VaultOver", "Deep Jump", {0.0f, 0.25f, 0.0f}, 0.8f, 1.0f,
+                           Settle<Climbing::Action>("VaultOver", "Deep Jump", {0.0f, 0.25f, 0.0f}, 1.1f, 1.2f,
                                                     0.0f, kVaultOverTag));
   platform::Resources::Add(VaultingController::kVaultSlidePath,
                            Settle<Climbing::Action>("VaultSlide", "Running Slide", {0.0f, kSlideBarHeight, 0.0f},

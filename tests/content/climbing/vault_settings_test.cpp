@@ -2,10 +2,13 @@
 // obstacle, headless at 60 frames per second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "climbing/obstacle_vaults.hpp"
 #include "climbing/switch_cameras.hpp"
@@ -219,5 +222,80 @@ TEST(VaultSection, EachKindStandsTwiceAsUnitBoxesUnderUnscaledParentsAndTheSlide
   EXPECT_GT(character->transform().position().z, barAt.z);
   EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
 }
+
+// ---- Running each lane of the yard's section as a player would -------------------------------
+
+struct LaneCase {
+  const char* name;
+  const char* tag;  // the lane's obstacles
+  bool press;       // tap the key (six frames) 1.2 m before each obstacle's near face
+  KeyCode key;
+  const std::type_info* move;  // the move each tap starts
+};
+void PrintTo(const LaneCase& c, std::ostream* os) { *os << c.name; }
+
+class Lanes : public ::testing::TestWithParam<LaneCase>, public content::climbing::test::FigureWorld {};
+
+// Running down the lane: every obstacle is passed (each tap starting its move, a third of a
+// second ahead of the obstacle), and the character comes out beyond the lane's end on the
+// ground, the hub in control: no obstacle leaves it stranded on top.
+TEST_P(Lanes, RunningDownTheLaneEachTapStartsItsMoveAndTheCharacterComesOutOnTheGroundBeyond) {
+  const LaneCase& c = GetParam();
+  world.time().SetFixedDeltaTime(kDt);
+  world.LoadScene(content::climbing::kScene);
+  std::vector<SceneObject*> obstacles = world.FindObjectsWithTag(c.tag);
+  ASSERT_FALSE(obstacles.empty());
+  std::sort(obstacles.begin(), obstacles.end(),
+            [](SceneObject* a, SceneObject* b) { return a->transform().position().z < b->transform().position().z; });
+  std::vector<float> pressAt;
+  for (SceneObject* o : obstacles)
+    pressAt.push_back(o->transform().position().z - o->transform().localScale().z * 0.5f - 1.2f);
+  const float laneX = obstacles.front()->transform().position().x;
+  const float endZ = obstacles.back()->transform().position().z + 4.0f;
+
+  character = world.Find("Climbing Character");
+  ASSERT_NE(character, nullptr);
+  hub = character->GetComponent<Climbing::ThirdPersonController>();
+  auto* vaulting = character->GetComponent<VaultingController>();
+  character->transform().SetPosition({laneX, 0.0f, 1.5f});
+  world.StepFor(0.5f, kDt);
+  script.At(world.time().frameCount() + 1).KeyDown(KeyCode::W).KeyDown(KeyCode::LeftShift);
+  std::vector<const std::type_info*> started;
+  std::size_t next = 0;
+  int releaseAt = -1;
+  bool was = false;
+  for (int frame = 0; frame < 900 && character->transform().position().z < endZ; ++frame) {
+    const Vec3 at = character->transform().position();
+    if (c.press && next < pressAt.size() && at.z > pressAt[next]) {
+      script.At(world.time().frameCount() + 1).KeyDown(c.key);
+      releaseAt = frame + 6;
+      ++next;
+    }
+    if (frame == releaseAt) script.At(world.time().frameCount() + 1).KeyUp(c.key);
+    world.Step(kDt);
+    if (hub->isVaulting && !was) started.push_back(&typeid(*vaulting->CurAction()));
+    was = hub->isVaulting;
+  }
+  const Vec3 end = character->transform().position();
+  EXPECT_GT(end.z, endZ) << "stuck at " << end.x << ", " << end.y << ", " << end.z;
+  EXPECT_NEAR(end.y, 0.0f, 0.05f);
+  EXPECT_NEAR(end.x, laneX, 0.3f);
+  ASSERT_EQ(started.size(), c.press ? obstacles.size() : 0u);
+  for (const std::type_info* t : started) EXPECT_EQ(*t, *c.move);
+  EXPECT_FALSE(hub->isVaulting);
+  EXPECT_FALSE(hub->dummy);
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Lanes,
+    ::testing::Values(
+        LaneCase{"Vault", content::climbing::kVaultTag, true, KeyCode::Space, &typeid(Climbing::VaultObstacle)},
+        LaneCase{"JumpOver", content::climbing::kVaultOverTag, true, KeyCode::Space, &typeid(Climbing::VaultOver)},
+        LaneCase{"JumpBoxesRunOver", content::climbing::kVaultOverTag, false, KeyCode::Space, nullptr},
+        LaneCase{"SlideUnder", content::climbing::kSlideTag, true, KeyCode::C, &typeid(Climbing::VaultSlide)},
+        LaneCase{"ReachAndDownTheStairs", content::climbing::kReachTag, true, KeyCode::Space,
+                 &typeid(Climbing::VaultReach)}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

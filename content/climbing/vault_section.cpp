@@ -15,7 +15,7 @@ using platform::Vec3;
 
 constexpr float kLaneWidth = 2.0f;
 constexpr float kReachStairRise = 0.3f;
-constexpr float kReachStairDepth = 0.5f;
+constexpr float kReachStairDepth = 0.8f;
 
 // A unit box sized by its local scale, pivot at its centre, under the unscaled `parent`: the
 // obstacle probes read local scale z as its depth and y as its height.

@@ -251,7 +251,7 @@ TEST_P(Lanes, RunningDownTheLaneEachTapStartsItsMoveAndTheCharacterComesOutOnThe
   for (SceneObject* o : obstacles)
     pressAt.push_back(o->transform().position().z - o->transform().localScale().z * 0.5f - 1.2f);
   const float laneX = obstacles.front()->transform().position().x;
-  const float endZ = obstacles.back()->transform().position().z + 4.0f;
+  const float endZ = obstacles.back()->transform().position().z + 5.0f;
 
   character = world.Find("Climbing Character");
   ASSERT_NE(character, nullptr);

@@ -45,7 +45,8 @@ inline constexpr const char* kVaultTag = "Vault";
 inline constexpr const char* kVaultOverTag = "VaultOver";
 inline constexpr const char* kSlideTag = "Slide";
 inline constexpr const char* kReachTag = "Reach";
-inline constexpr float kSlideBarHeight = 1.0f;
+// The bars are 0.2 thick: at 1.3 the sliding figure's head (its top about 1.15 up) passes under.
+inline constexpr float kSlideBarHeight = 1.3f;
 inline constexpr float kJumpBoxHeight = 0.4f;
 void RegisterVaultSettings();
 // "Vaulting", "Deep Jump", "Running Slide" (its speed times "AnimSpeed"), "Reach" and "Reach

@@ -52,9 +52,10 @@ void BuildVaultSection(platform::World& world, Vec3 origin) {
              {kLaneWidth, kJumpBoxHeight, 1.2f}, bench);
     // A bar to slide under at the slide probe's height, on posts outside the lane.
     Obstacle(world, parent, "Slide Bar", kSlideTag, {6.0f, kSlideBarHeight, z}, {kLaneWidth, 0.2f, 0.3f}, bar);
+    const float post = kSlideBarHeight + 0.1f;
     for (float side : {-1.0f, 1.0f})
-      Obstacle(world, parent, "Slide Post", "Untagged", {6.0f + side * (kLaneWidth * 0.5f + 0.1f), 0.55f, z},
-               {0.2f, 1.1f, 0.2f}, bar);
+      Obstacle(world, parent, "Slide Post", "Untagged", {6.0f + side * (kLaneWidth * 0.5f + 0.1f), post * 0.5f, z},
+               {0.2f, post, 0.2f}, bar);
   }
   // Blocks on the climb layer to reach onto: 0.9 (the plain reach) and 1.4 (the high one), each
   // with kerb-high stairs down its far side, as the mover does not walk off its rim.

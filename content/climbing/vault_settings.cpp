@@ -14,26 +14,57 @@ namespace {
 using platform::AnimationClip;
 using platform::Property;
 
+// A copy of `source` whose curves' keys pass through `keys` (time, value and tangents as the
+// clip has them, in seconds); the events are kept, their times passed through `time`.
+template <class Keys, class Time>
+std::shared_ptr<const AnimationClip> Reworked(const AnimationClip& source, Keys keys, Time time) {
+  return AnimationClip::Make(source.name, [&](AnimationClip& c) {
+    c.length = source.length;
+    c.loop = source.loop;
+    for (const AnimationClip::Curve& curve : source.curves()) {
+      std::vector<platform::Keyframe> k(source.Keys(curve).begin(), source.Keys(curve).end());
+      keys(curve.target.property, k);
+      c.AddCurve(curve.target, std::move(k));
+    }
+    for (const platform::AnimationEvent& e : source.events()) c.AddEvent(time(e.time), e.method, e.argument);
+  });
+}
+
 // The high reach is matched onto the block's top by a quarter of its length; its root travel
 // after that would carry the body on past the top, so it is held there.
 std::shared_ptr<const AnimationClip> HeldRoot(const AnimationClip& source, float normalizedTime) {
   const float until = normalizedTime * source.length;
-  auto clip = AnimationClip::Make(source.name, [&](AnimationClip& c) {
-    c.length = source.length;
-    c.loop = source.loop;
-    for (const AnimationClip::Curve& curve : source.curves()) {
-      std::vector<platform::Keyframe> keys(source.Keys(curve).begin(), source.Keys(curve).end());
-      const Property p = curve.target.property;
-      if (p == Property::RootX || p == Property::RootY || p == Property::RootZ) {
-        const float held = platform::EvaluateCurve(source.Keys(curve), until);
+  return Reworked(
+      source,
+      [&](Property p, std::vector<platform::Keyframe>& keys) {
+        if (p != Property::RootX && p != Property::RootY && p != Property::RootZ) return;
+        const float held = platform::EvaluateCurve(keys, until);
         std::erase_if(keys, [&](const platform::Keyframe& k) { return k.time >= until; });
         keys.push_back({.time = until, .value = held, .mode = platform::KeyMode::Constant});
-      }
-      c.AddCurve(curve.target, std::move(keys));
-    }
-    for (const platform::AnimationEvent& e : source.events()) c.AddEvent(e.time, e.method, e.argument);
-  });
-  return clip;
+      },
+      [](float t) { return t; });
+}
+
+// The slide carries the body under the bar at once (four metres a second and more), so from a
+// standstill at the bar it is under it within three frames: the figure goes down into its slide
+// by `down` of the clip (the figure's clip takes 0.3) and plays the rest over what is left.
+std::shared_ptr<const AnimationClip> QuickSlide(const AnimationClip& source, float down) {
+  const float from = 0.3f * source.length;
+  const float to = down * source.length;
+  const float early = to / from;
+  const float late = (source.length - to) / (source.length - from);
+  const auto warp = [=](float t) { return t <= from ? t * early : to + (t - from) * late; };
+  return Reworked(
+      source,
+      [&](Property, std::vector<platform::Keyframe>& keys) {
+        for (platform::Keyframe& k : keys) {
+          // Slopes are per second: a stretch of time scales them down by as much.
+          k.inTangent /= k.time <= from ? early : late;
+          k.outTangent /= k.time < from ? early : late;
+          k.time = warp(k.time);
+        }
+      },
+      warp);
 }
 
 template <class Settings>
@@ -55,7 +86,8 @@ std::shared_ptr<Settings> Settle(const char* name, const char* clipName, platfor
 void AddVaultStates(platform::AnimatorLayer& layer) {
   layer.states.push_back({.name = "Vaulting", .clip = figure::Clip("Vaulting")});
   layer.states.push_back({.name = "Deep Jump", .clip = figure::Clip("Deep Jump")});
-  layer.states.push_back({.name = "Running Slide", .clip = figure::Clip("Running Slide"), .speedParameter = "AnimSpeed"});
+  layer.states.push_back(
+      {.name = "Running Slide", .clip = QuickSlide(*figure::Clip("Running Slide"), 0.06f), .speedParameter = "AnimSpeed"});
   layer.states.push_back({.name = "Reach", .clip = figure::Clip("Reach"), .tag = "Root"});
   layer.states.push_back({.name = "Reach High", .clip = HeldRoot(*figure::Clip("Reach High"), 0.25f), .tag = "Root"});
   // The moves carried by the code hand back to the locomotion blend at their end; the reaches
@@ -68,6 +100,10 @@ void AddVaultStates(platform::AnimatorLayer& layer) {
     layer.transitions.push_back(
         {.from = s, .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.95f, .duration = 0.05f});
 }
+
+// The slide holds the body at its start this long (in progress), about three frames, while the
+// figure goes down into its slide: from a standstill at the bar it is under it three frames on.
+constexpr float kSlideStartDelay = 0.15f;
 
 void RegisterVaultSettings() {
   using Climbing::VaultingController;
@@ -83,7 +119,7 @@ void RegisterVaultSettings() {
                                                     0.0f, kVaultOverTag));
   platform::Resources::Add(VaultingController::kVaultSlidePath,
                            Settle<Climbing::Action>("VaultSlide", "Running Slide", {0.0f, kSlideBarHeight, 0.0f},
-                                                    1.0f, 2.0f, 0.0f, kSlideTag));
+                                                    1.0f, 2.0f, kSlideStartDelay, kSlideTag));
   auto reach = Settle<Climbing::ActionVaultReach>("VaultReach", "Reach", {0.0f, 0.8f, 0.0f}, 1.0f, 0.3f, 0.0f,
                                                   kReachTag);
   reach->maxHeight = 1.5f;

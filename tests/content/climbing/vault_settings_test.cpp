@@ -298,4 +298,62 @@ INSTANTIATE_TEST_SUITE_P(
                  &typeid(Climbing::VaultReach)}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// ---- The slide under a bar ------------------------------------------------------------------
+
+struct SlideCase {
+  const char* name;
+  bool run;     // run at the bar and press a metre before it; else walk into it and press there
+};
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class SlideUnderTheBar : public ::testing::TestWithParam<SlideCase>, public content::climbing::test::FigureWorld {};
+
+// The body is carried under the bar at once, so the figure must be down in its slide by the time
+// it gets there: the head (its top 0.27 above the head bone, 0.16 round) never meets the bar.
+TEST_P(SlideUnderTheBar, TheHeadPassesBelowTheBar) {
+  const SlideCase& c = GetParam();
+  const float barZ = 3.0f;
+  const float depth = 0.3f;
+  const float barBottom = content::climbing::kSlideBarHeight - 0.1f;
+  {
+    platform::World::ConstructionScope scope(world);
+    Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    SceneObject& parent = world.CreateObject("obstacles");
+    SceneObject& bar = world.CreateObject("bar", &parent.transform());
+    bar.tag = content::climbing::kSlideTag;
+    bar.transform().SetLocalPosition({0.0f, content::climbing::kSlideBarHeight, barZ});
+    bar.transform().SetLocalScale({2.0f, 0.2f, depth});
+    bar.AddComponent<platform::BoxCollider>();
+    SpawnCharacter();
+  }
+  const platform::Transform* head = animator->GetBoneTransform(platform::HumanBodyBones::Head);
+  ASSERT_NE(head, nullptr);
+  Step(30);
+  Press(KeyCode::W);
+  if (c.run) Press(KeyCode::LeftShift);
+  const float nearFace = barZ - depth * 0.5f;
+  for (int i = 0; i < 300; ++i) {
+    const float z = character->transform().position().z;
+    if (c.run ? z > nearFace - 1.0f : z > nearFace - 0.35f && rb->velocity().z < 0.01f) break;
+    Step();
+  }
+  Press(KeyCode::C);
+  Step();
+  Release(KeyCode::C);
+  ASSERT_TRUE(hub->isVaulting) << "no slide";
+  float highest = -1.0f;
+  for (int i = 0; i < 120 && hub->isVaulting; ++i) {
+    Step();
+    const Vec3 h = head->position();
+    if (h.z > nearFace - 0.16f && h.z < nearFace + depth + 0.16f) highest = std::max(highest, h.y + 0.27f);
+  }
+  EXPECT_FALSE(hub->isVaulting);
+  EXPECT_GT(highest, 0.0f) << "the head never passed the bar";
+  EXPECT_LT(highest, barBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlideUnderTheBar,
+                         ::testing::Values(SlideCase{"WalkedUpTo", false}, SlideCase{"RunAt", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 }  // namespace

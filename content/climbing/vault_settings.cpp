@@ -14,8 +14,8 @@ namespace {
 using platform::AnimationClip;
 using platform::Property;
 
-// A copy of `source` whose curves' keys pass through `keys` (time, value and tangents as the
-// clip has them, in seconds); the events are kept, their times passed through `time`.
+// A copy of `source` whose curves' keys pass through `keys(target, keys)` (times in seconds); the
+// events are kept, their times passed through `time`.
 template <class Keys, class Time>
 std::shared_ptr<const AnimationClip> Reworked(const AnimationClip& source, Keys keys, Time time) {
   return AnimationClip::Make(source.name, [&](AnimationClip& c) {
@@ -23,7 +23,7 @@ std::shared_ptr<const AnimationClip> Reworked(const AnimationClip& source, Keys 
     c.loop = source.loop;
     for (const AnimationClip::Curve& curve : source.curves()) {
       std::vector<platform::Keyframe> k(source.Keys(curve).begin(), source.Keys(curve).end());
-      keys(curve.target.property, k);
+      keys(curve.target, k);
       c.AddCurve(curve.target, std::move(k));
     }
     for (const platform::AnimationEvent& e : source.events()) c.AddEvent(time(e.time), e.method, e.argument);
@@ -36,7 +36,8 @@ std::shared_ptr<const AnimationClip> HeldRoot(const AnimationClip& source, float
   const float until = normalizedTime * source.length;
   return Reworked(
       source,
-      [&](Property p, std::vector<platform::Keyframe>& keys) {
+      [&](const platform::CurveTarget& target, std::vector<platform::Keyframe>& keys) {
+        const Property p = target.property;
         if (p != Property::RootX && p != Property::RootY && p != Property::RootZ) return;
         const float held = platform::EvaluateCurve(keys, until);
         std::erase_if(keys, [&](const platform::Keyframe& k) { return k.time >= until; });
@@ -56,7 +57,7 @@ std::shared_ptr<const AnimationClip> QuickSlide(const AnimationClip& source, flo
   const auto warp = [=](float t) { return t <= from ? t * early : to + (t - from) * late; };
   return Reworked(
       source,
-      [&](Property, std::vector<platform::Keyframe>& keys) {
+      [&](const platform::CurveTarget&, std::vector<platform::Keyframe>& keys) {
         for (platform::Keyframe& k : keys) {
           // Slopes are per second: a stretch of time scales them down by as much.
           k.inTangent /= k.time <= from ? early : late;
@@ -65,6 +66,34 @@ std::shared_ptr<const AnimationClip> QuickSlide(const AnimationClip& source, flo
         }
       },
       warp);
+}
+
+// The jump over is carried level from start to landing and its state has no root motion, so the
+// rise of the figure's root curve would be lost: it goes into the hips' height instead, sampled
+// every 1/30 of the clip.
+std::shared_ptr<const AnimationClip> RiseInHips(const AnimationClip& source) {
+  const AnimationClip::Curve* rise = nullptr;
+  for (const AnimationClip::Curve& curve : source.curves())
+    if (curve.target.property == Property::RootY) rise = &curve;
+  if (rise == nullptr) return std::make_shared<AnimationClip>(source);
+  const auto riseKeys = source.Keys(*rise);
+  return Reworked(
+      source,
+      [&](const platform::CurveTarget& target, std::vector<platform::Keyframe>& keys) {
+        if (target.property == Property::RootY) {
+          keys.assign({{.time = 0.0f, .value = 0.0f}});
+          return;
+        }
+        if (target.bone != platform::HumanBodyBones::Hips || target.property != Property::PositionY) return;
+        std::vector<platform::Keyframe> lifted;
+        constexpr int kSamples = 30;
+        for (int i = 0; i <= kSamples; ++i) {
+          const float t = source.length * static_cast<float>(i) / kSamples;
+          lifted.push_back({.time = t, .value = platform::EvaluateCurve(keys, t) + platform::EvaluateCurve(riseKeys, t)});
+        }
+        keys = std::move(lifted);
+      },
+      [](float t) { return t; });
 }
 
 template <class Settings>
@@ -85,7 +114,7 @@ std::shared_ptr<Settings> Settle(const char* name, const char* clipName, platfor
 
 void AddVaultStates(platform::AnimatorLayer& layer) {
   layer.states.push_back({.name = "Vaulting", .clip = figure::Clip("Vaulting")});
-  layer.states.push_back({.name = "Deep Jump", .clip = figure::Clip("Deep Jump")});
+  layer.states.push_back({.name = "Deep Jump", .clip = RiseInHips(*figure::Clip("Deep Jump"))});
   layer.states.push_back(
       {.name = "Running Slide", .clip = QuickSlide(*figure::Clip("Running Slide"), 0.06f), .speedParameter = "AnimSpeed"});
   layer.states.push_back({.name = "Reach", .clip = figure::Clip("Reach"), .tag = "Root"});
@@ -115,7 +144,7 @@ void RegisterVaultSettings() {
   obstacle->HandAnimVariableName = "VaultHandWeight";
   platform::Resources::Add(VaultingController::kVaultObstaclePath, obstacle);
   platform::Resources::Add(VaultingController::kVaultOverPath,
-                           Settle<Climbing::Action>("VaultOver", "Deep Jump", {0.0f, 0.25f, 0.0f}, 1.1f, 1.2f,
+                           Settle<Climbing::Action>("VaultOver", "Deep Jump", {0.0f, 0.25f, 0.0f}, 1.1f, 1.6f,
                                                     0.0f, kVaultOverTag));
   platform::Resources::Add(VaultingController::kVaultSlidePath,
                            Settle<Climbing::Action>("VaultSlide", "Running Slide", {0.0f, kSlideBarHeight, 0.0f},

@@ -298,62 +298,88 @@ INSTANTIATE_TEST_SUITE_P(
                  &typeid(Climbing::VaultReach)}),
     [](const auto& c) { return std::string(c.param.name); });
 
-// ---- The slide under a bar ------------------------------------------------------------------
+// ---- The figure clears the obstacle ----------------------------------------------------------
 
-struct SlideCase {
+struct ClearCase {
   const char* name;
-  bool run;     // run at the bar and press a metre before it; else walk into it and press there
+  const char* tag;
+  Vec3 centre;  // of the obstacle, a unit box scaled to `size`
+  Vec3 size;
+  KeyCode key;
+  float pressAt;  // running, the key goes down this far before the near face; 0: walk into it, press there
 };
-void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
-class SlideUnderTheBar : public ::testing::TestWithParam<SlideCase>, public content::climbing::test::FigureWorld {};
+class Clearance : public ::testing::TestWithParam<ClearCase>, public content::climbing::test::FigureWorld {};
 
-// The body is carried under the bar at once, so the figure must be down in its slide by the time
-// it gets there: the head (its top 0.27 above the head bone, 0.16 round) never meets the bar.
-TEST_P(SlideUnderTheBar, TheHeadPassesBelowTheBar) {
-  const SlideCase& c = GetParam();
-  const float barZ = 3.0f;
-  const float depth = 0.3f;
-  const float barBottom = content::climbing::kSlideBarHeight - 0.1f;
+// The moves carry the body level from start to landing whatever the pose, so the clip and the
+// tuning have to keep the figure out of the obstacle: under a bar the head (its top 0.27 above
+// the head bone, 0.16 round) stays below it, over a box the soles (an ankle height below the
+// foot bones) stay above its top.
+TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
+  const ClearCase& c = GetParam();
+  const bool under = std::string(c.tag) == content::climbing::kSlideTag;
   {
     platform::World::ConstructionScope scope(world);
     Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
     SceneObject& parent = world.CreateObject("obstacles");
-    SceneObject& bar = world.CreateObject("bar", &parent.transform());
-    bar.tag = content::climbing::kSlideTag;
-    bar.transform().SetLocalPosition({0.0f, content::climbing::kSlideBarHeight, barZ});
-    bar.transform().SetLocalScale({2.0f, 0.2f, depth});
-    bar.AddComponent<platform::BoxCollider>();
+    SceneObject& o = world.CreateObject("obstacle", &parent.transform());
+    o.tag = c.tag;
+    o.transform().SetLocalPosition(c.centre);
+    o.transform().SetLocalScale(c.size);
+    o.AddComponent<platform::BoxCollider>();
     SpawnCharacter();
   }
-  const platform::Transform* head = animator->GetBoneTransform(platform::HumanBodyBones::Head);
-  ASSERT_NE(head, nullptr);
+  using platform::HumanBodyBones;
+  std::vector<const platform::Transform*> bones;
+  for (HumanBodyBones b : under ? std::vector{HumanBodyBones::Head}
+                                : std::vector{HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot})
+    bones.push_back(animator->GetBoneTransform(b));
   Step(30);
   Press(KeyCode::W);
-  if (c.run) Press(KeyCode::LeftShift);
-  const float nearFace = barZ - depth * 0.5f;
+  if (c.pressAt > 0.0f) Press(KeyCode::LeftShift);
+  const float nearFace = c.centre.z - c.size.z * 0.5f;
+  const float farFace = c.centre.z + c.size.z * 0.5f;
   for (int i = 0; i < 300; ++i) {
     const float z = character->transform().position().z;
-    if (c.run ? z > nearFace - 1.0f : z > nearFace - 0.35f && rb->velocity().z < 0.01f) break;
+    if (c.pressAt > 0.0f ? z > nearFace - c.pressAt : z > nearFace - 0.35f && rb->velocity().z < 0.01f) break;
     Step();
   }
-  Press(KeyCode::C);
+  Press(c.key);
   Step();
-  Release(KeyCode::C);
-  ASSERT_TRUE(hub->isVaulting) << "no slide";
-  float highest = -1.0f;
+  Release(c.key);
+  ASSERT_TRUE(hub->isVaulting) << "no move";
+  const float underside = c.centre.y - c.size.y * 0.5f;
+  const float top = c.centre.y + c.size.y * 0.5f;
+  float worst = under ? -1.0f : 10.0f;  // the highest head top, or the lowest sole, over the obstacle
   for (int i = 0; i < 120 && hub->isVaulting; ++i) {
     Step();
-    const Vec3 h = head->position();
-    if (h.z > nearFace - 0.16f && h.z < nearFace + depth + 0.16f) highest = std::max(highest, h.y + 0.27f);
+    for (const platform::Transform* b : bones) {
+      const Vec3 at = b->position();
+      if (under && at.z > nearFace - 0.16f && at.z < farFace + 0.16f) worst = std::max(worst, at.y + 0.27f);
+      if (!under && at.z > nearFace && at.z < farFace) worst = std::min(worst, at.y - 0.08f);
+    }
   }
   EXPECT_FALSE(hub->isVaulting);
-  EXPECT_GT(highest, 0.0f) << "the head never passed the bar";
-  EXPECT_LT(highest, barBottom);
+  if (under) {
+    EXPECT_GT(worst, 0.0f) << "the head never passed the bar";
+    EXPECT_LT(worst, underside);
+  } else {
+    EXPECT_LT(worst, 10.0f) << "no foot passed over the box";
+    EXPECT_GT(worst, top - 0.05f);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SlideUnderTheBar,
-                         ::testing::Values(SlideCase{"WalkedUpTo", false}, SlideCase{"RunAt", true}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Clearance,
+    ::testing::Values(
+        ClearCase{"SlideWalkedUpTo", content::climbing::kSlideTag, {0.0f, content::climbing::kSlideBarHeight, 3.0f},
+                  {2.0f, 0.2f, 0.3f}, KeyCode::C, 0.0f},
+        ClearCase{"SlideRunAt", content::climbing::kSlideTag, {0.0f, content::climbing::kSlideBarHeight, 3.0f},
+                  {2.0f, 0.2f, 0.3f}, KeyCode::C, 1.0f},
+        ClearCase{"JumpOverRunAt", content::climbing::kVaultOverTag,
+                  {0.0f, content::climbing::kJumpBoxHeight * 0.5f, 3.0f}, {2.0f, content::climbing::kJumpBoxHeight, 1.2f},
+                  KeyCode::Space, 1.05f}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -111,13 +111,8 @@ TEST_P(Runs, ARunAtTheObstacleEndsBeyondItOrOnTopWithTheFeetAtTheLandingAndTheHu
   {
     platform::World::ConstructionScope scope(world);
     Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    SceneObject& parent = world.CreateObject("obstacles");
-    SceneObject& o = world.CreateObject("obstacle", &parent.transform());
-    o.tag = c.tag;
+    SceneObject& o = UnitBox(c.tag, c.centre, c.size);
     if (c.climbLayer) o.layer = content::climbing::kClimbLayer;
-    o.transform().SetLocalPosition(c.centre);
-    o.transform().SetLocalScale(c.size);
-    o.AddComponent<platform::BoxCollider>();
     SpawnCharacter();
   }
   auto* vaulting = character->GetComponent<VaultingController>();
@@ -322,12 +317,7 @@ TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
   {
     platform::World::ConstructionScope scope(world);
     Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    SceneObject& parent = world.CreateObject("obstacles");
-    SceneObject& o = world.CreateObject("obstacle", &parent.transform());
-    o.tag = c.tag;
-    o.transform().SetLocalPosition(c.centre);
-    o.transform().SetLocalScale(c.size);
-    o.AddComponent<platform::BoxCollider>();
+    UnitBox(c.tag, c.centre, c.size);
     SpawnCharacter();
   }
   using platform::HumanBodyBones;

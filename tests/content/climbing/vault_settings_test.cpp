@@ -268,7 +268,10 @@ TEST_P(Lanes, RunningDownTheLaneEachTapStartsItsMoveAndTheCharacterComesOutOnThe
     }
     if (frame == releaseAt) script.At(world.time().frameCount() + 1).KeyUp(c.key);
     world.Step(kDt);
-    if (hub->isVaulting && !was) started.push_back(&typeid(*vaulting->CurAction()));
+    if (hub->isVaulting && !was) {
+      const Climbing::VaultAction& move = *vaulting->CurAction();
+      started.push_back(&typeid(move));
+    }
     was = hub->isVaulting;
   }
   const Vec3 end = character->transform().position();

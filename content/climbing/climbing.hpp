@@ -71,6 +71,14 @@ inline constexpr float kLedgeSectionHigh = 3.1f;
 inline constexpr float kLedgeSectionOverhang = 2.5f;
 void BuildLedgeSection(platform::World& world, platform::Vec3 origin);
 
+// The drop section, the middle between its two decks' front rims at `origin` (see
+// drop_section.cpp): a deck kDropStepHeight high at x + 3 and one kDropTowerHeight high at x − 3,
+// each 4 wide and 2.5 deep behind the rim, stairs up their backs (the tower's reach back to
+// z − 6.1), the yard open ahead along +z.
+inline constexpr float kDropStepHeight = 1.0f;
+inline constexpr float kDropTowerHeight = 3.0f;
+void BuildDropSection(platform::World& world, platform::Vec3 origin);
+
 void RegisterClimbing();
 void RegisterCharacter();
 

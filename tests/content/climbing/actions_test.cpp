@@ -1,10 +1,11 @@
 // The character's whole action list with the real figure, started by scripted keys alone: the
-// jumps down in the yard's drop section.
+// predicted jumps across the jump section's poles and the jumps down in the drop section.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "climbing/grab_points.hpp"
 #include "climbing/ledge_vaults.hpp"
 #include "climbing/third_person_controller.hpp"
 #include "climbing/vaulting_controller.hpp"
@@ -18,6 +19,9 @@ namespace {
 using platform::KeyCode;
 using platform::Vec3;
 
+// Clear of the drop section, which spans x −5 to 5 and z −9 to 0.
+constexpr Vec3 kJumpSection{0.0f, 0.0f, 10.0f};
+
 struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::VaultingController* vaulting = nullptr;
 
@@ -26,6 +30,7 @@ struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
       platform::World::ConstructionScope scope(world);
       Box("ground", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
       content::climbing::BuildDropSection(world, Vec3(0.0f));
+      content::climbing::BuildJumpSection(world, kJumpSection);
       SpawnCharacter(at);
       vaulting = character->GetComponent<Climbing::VaultingController>();
     }
@@ -46,7 +51,39 @@ struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
     return done();
   }
   Vec3 At() const { return rb->position(); }
+  Vec3 PoleTop(const char* pole) const {
+    return world.Find(pole)->GetComponentInChildren<Climbing::Point>()->transform().position();
+  }
 };
+
+// From the jump deck's rim, W with space flies to the first pole top and, after the stand's
+// wait, on to the next; C drops off it and hands the body back to physics.
+TEST_F(Actions, SpaceWithWJumpsFromTheRimToAPoleAndOnToTheNextAndCDropsOff) {
+  Build(kJumpSection + Vec3(-2.5f, content::climbing::kJumpDeckHeight, 2.7f));
+  Press(KeyCode::W);
+  Press(KeyCode::Space);
+  ASSERT_TRUE(StepUntil([&] { return Runs<Climbing::VaultJumpPrediction>(); }, 30));
+  Release(KeyCode::Space);
+  ASSERT_TRUE(StepUntil([&] { return glm::distance(At(), PoleTop("Pole A")) < 0.05f; }, 60));
+  Step(10);
+  EXPECT_TRUE(Runs<Climbing::VaultJumpPrediction>());  // standing on the pole
+  EXPECT_LT(glm::distance(At(), PoleTop("Pole A")), 0.05f);
+
+  Press(KeyCode::Space);
+  ASSERT_TRUE(StepUntil([&] { return glm::distance(At(), PoleTop("Pole B")) < 0.05f; }, 60));
+  Release(KeyCode::Space);
+  Release(KeyCode::W);
+  Step(10);
+  EXPECT_TRUE(Runs<Climbing::VaultJumpPrediction>());
+  EXPECT_TRUE(rb->isKinematic());
+
+  Press(KeyCode::C);
+  ASSERT_TRUE(StepUntil([&] { return !hub->isVaulting; }, 5));
+  Release(KeyCode::C);
+  EXPECT_FALSE(rb->isKinematic());
+  EXPECT_FALSE(hub->dummy);
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
 
 struct DropCase {
   const char* name;

@@ -11,8 +11,10 @@
 #include "climbing/grab_points.hpp"
 #include "climbing/input_character_controller.hpp"
 #include "climbing/jump_prediction_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/content.hpp"
 #include "platform/core/resources.hpp"
@@ -20,8 +22,6 @@
 #include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "climbing/ledge_vaults.hpp"
-#include "climbing/vaulting_controller.hpp"
 #include "tests/content/climbing/figure_world.hpp"
 
 namespace {
@@ -148,7 +148,7 @@ TEST_P(JumpArrivals, EndStandingOnASpotOrCrouchedOnAPoleNeverInTheFall) {
   // The hub has the body on a spot; on a pole the stand keeps it until a drop or the next jump.
   EXPECT_EQ(hub->dummy, c.pole);
   EXPECT_EQ(rb->isKinematic(), c.pole);
-  EXPECT_EQ(action->running, c.pole);
+  EXPECT_EQ(Jumping(), c.pole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumpArrivals,

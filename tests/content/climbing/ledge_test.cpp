@@ -1,6 +1,6 @@
 // Ledge climbing with the character from its template and the real figure, through the physics
-// world, on the yard's ledge section (its origin at the world's), driven as the climb-ledge
-// action will drive it. At each arrival the hands rest on the held ledge's top and, braced, the
+// world, on the yard's ledge section (its origin at the world's), driven by the character's own
+// action list. At each arrival the hands rest on the held ledge's top and, braced, the
 // feet stand 0.15 off its wall.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 #include <string>
 
 #include "climbing/climb_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
-#include "tests/climbing/climb_driver.hpp"
 #include "tests/content/climbing/figure_world.hpp"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr int kMoveFrames = 200;
 
 struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::ClimbController* climb = nullptr;
-  Climbing::test::ClimbDriver* driver = nullptr;
+  Climbing::VaultingController* vaulting = nullptr;
 
   // The character at `at` on the ground (or a top), turned `yaw` degrees.
   void Build(Vec3 at, float yaw = 0.0f) {
@@ -41,14 +42,17 @@ struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
       content::climbing::BuildLedgeSection(world, Vec3(0.0f));
       SpawnCharacter(at, math::Euler(0.0f, yaw, 0.0f));
       climb = character->GetComponent<Climbing::ClimbController>();
-      driver = &character->AddComponent<Climbing::test::ClimbDriver>();
-      driver->climb = climb;
+      vaulting = character->GetComponent<Climbing::VaultingController>();
     }
     content::BuildGrabGraphs(world);
     Step(20);  // settles
     ASSERT_TRUE(hub->isGrounded);
   }
   SceneObject& Named(const char* name) const { return *world.Find(name); }
+  // The climb-ledge action runs.
+  bool ClimbRuns() const {
+    return hub->isVaulting && dynamic_cast<Climbing::VaultClimbLedge*>(vaulting->CurAction()) != nullptr;
+  }
 
   // Holds the buttons and the stick until the move under way arrives (at most kMoveFrames).
   bool Move(Vec2 stick, bool jump, bool drop) {
@@ -125,7 +129,7 @@ struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
   }
   // The hub has the body again: enabled, dynamic, and the climb has ended.
   void ExpectHubInControl() {
-    EXPECT_FALSE(driver->running);
+    EXPECT_FALSE(ClimbRuns());
     EXPECT_FALSE(hub->dummy);
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_FALSE(climb->onLedge);
@@ -202,7 +206,7 @@ TEST_F(Ledges, AClimbUpEndsStandingOnTheTopWithTheHubInControl) {
   input->movement = {0.0f, 0.0f};
   input->jump = false;
   ASSERT_TRUE(climb->toLedge);
-  for (int i = 0; i < 300 && (driver->running || hub->dummy); ++i) Step();
+  for (int i = 0; i < 300 && (ClimbRuns() || hub->dummy); ++i) Step();
   Step(30);
   ExpectHubInControl();
   const Vec3 p = rb->position();
@@ -219,7 +223,7 @@ TEST_F(Ledges, LettingGoFallsToTheGroundWithTheHubInControl) {
   Step(2);
   input->drop = false;
   EXPECT_EQ(climb->curLedge, nullptr);
-  for (int i = 0; i < 300 && (driver->running || hub->dummy); ++i) Step();
+  for (int i = 0; i < 300 && (ClimbRuns() || hub->dummy); ++i) Step();
   Step(60);
   ExpectHubInControl();
   EXPECT_NEAR(rb->position().y, 0.0f, kNear);

@@ -149,7 +149,17 @@ void AddLedgeStates(platform::AnimatorLayer& layer) {
   Then(layer, "Braced To FreeHang", kFreeHanging);
   Then(layer, "Braced Hang To Crouch", figure::kLocomotionState);
   Then(layer, "Freehang Climb", figure::kLocomotionState);
-  Then(layer, "Let Go", "Fall");
+  // The let-go falls when airborne; from a hang low enough to stand on the ground, it walks on.
+  const AnimatorCondition airborne{ConditionMode::If, "onAir"};
+  const AnimatorCondition standing{ConditionMode::IfNot, "onAir"};
+  layer.transitions.push_back(
+      {.from = "Let Go", .to = "Fall", .conditions = {airborne}, .hasExitTime = true, .exitTime = 0.9f, .duration = 0.1f});
+  layer.transitions.push_back({.from = "Let Go",
+                               .to = figure::kLocomotionState,
+                               .conditions = {standing},
+                               .hasExitTime = true,
+                               .exitTime = 0.9f,
+                               .duration = 0.1f});
   layer.transitions.push_back(
       {.from = kBracedHanging, .to = "Braced To FreeHang", .conditions = {ClimbStateIs(ClimbState::FHanging)}, .duration = 0.1f});
   layer.transitions.push_back(

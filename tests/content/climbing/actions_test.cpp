@@ -1,15 +1,18 @@
 // The character's whole action list with the real figure, started by scripted keys alone: the
-// predicted jumps across the jump section's poles and the jumps down in the drop section.
+// climb on the ledge section, the predicted jumps across the jump section's poles and the jumps
+// down in the drop section.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "climbing/climb_controller.hpp"
 #include "climbing/grab_points.hpp"
 #include "climbing/ledge_vaults.hpp"
 #include "climbing/third_person_controller.hpp"
 #include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
+#include "content/climbing/grab_graph.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "tests/content/climbing/figure_world.hpp"
@@ -19,11 +22,13 @@ namespace {
 using platform::KeyCode;
 using platform::Vec3;
 
-// Clear of the drop section, which spans x −5 to 5 and z −9 to 0.
+// Clear of the drop section, which spans x −5 to 5 and z −7 to 0, and of each other.
 constexpr Vec3 kJumpSection{0.0f, 0.0f, 10.0f};
+constexpr Vec3 kLedgeSection{-20.0f, 0.0f, 0.0f};
 
 struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::VaultingController* vaulting = nullptr;
+  Climbing::ClimbController* climb = nullptr;
 
   void Build(Vec3 at) {
     {
@@ -31,9 +36,12 @@ struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
       Box("ground", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
       content::climbing::BuildDropSection(world, Vec3(0.0f));
       content::climbing::BuildJumpSection(world, kJumpSection);
+      content::climbing::BuildLedgeSection(world, kLedgeSection);
       SpawnCharacter(at);
       vaulting = character->GetComponent<Climbing::VaultingController>();
+      climb = character->GetComponent<Climbing::ClimbController>();
     }
+    content::BuildGrabGraphs(world);
     Step(25);  // settles
     ASSERT_TRUE(hub->isGrounded);
   }
@@ -55,6 +63,57 @@ struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
     return world.Find(pole)->GetComponentInChildren<Climbing::Point>()->transform().position();
   }
 };
+
+// Under the ledge section's inner ledge: space grabs it, D shimmies right, W with space climbs
+// onto the wall's top; S back to its edge with C drops to a hang again, and C alone lets go.
+TEST_F(Actions, TheLedgeByKeysGrabShimmyClimbUpDropToAHangAndLetGo) {
+  Build(kLedgeSection + Vec3(-1.0f, 0.0f, 1.2f));
+  const auto hanging = [&] { return Runs<Climbing::VaultClimbLedge>() && climb->onLedge; };
+  Press(KeyCode::Space);
+  ASSERT_TRUE(StepUntil(hanging, 150));
+  Release(KeyCode::Space);
+  EXPECT_EQ(climb->curLedge.get(), world.Find("Ledge Inner"));
+  Step(20);
+
+  const float x = At().x;
+  Press(KeyCode::D);
+  Step(40);
+  Release(KeyCode::D);
+  Step(20);
+  EXPECT_GT(At().x, x + 0.2f);
+  EXPECT_TRUE(hanging());
+
+  Press(KeyCode::W);
+  Press(KeyCode::Space);
+  Step(2);
+  Release(KeyCode::W);
+  Release(KeyCode::Space);
+  ASSERT_TRUE(StepUntil([&] { return !hub->isVaulting && !hub->dummy; }, 300));
+  Step(30);
+  EXPECT_NEAR(At().y, content::climbing::kLedgeSectionLow, 0.05f);
+  EXPECT_TRUE(hub->isGrounded);
+
+  Press(KeyCode::S);  // back toward the edge behind
+  ASSERT_TRUE(StepUntil([&] { return mover->limitMovement; }, 150));
+  Press(KeyCode::C);
+  ASSERT_TRUE(StepUntil(hanging, 150));
+  Release(KeyCode::S);
+  Release(KeyCode::C);
+  EXPECT_EQ(climb->curLedge.get(), world.Find("Ledge Inner"));
+  Step(20);
+
+  Press(KeyCode::C);
+  Step(2);
+  Release(KeyCode::C);
+  ASSERT_TRUE(StepUntil([&] { return !hub->isVaulting && !hub->dummy; }, 300));
+  Step(60);
+  EXPECT_NEAR(At().y, 0.0f, 0.05f);
+  // This hang's feet reach the ground probe: the let-go is no jump, and ends walking.
+  EXPECT_FALSE(hub->isJumping);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+  EXPECT_FALSE(rb->isKinematic());
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
 
 // From the jump deck's rim, W with space flies to the first pole top and, after the stand's
 // wait, on to the next; C drops off it and hands the body back to physics.

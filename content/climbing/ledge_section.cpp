@@ -63,7 +63,7 @@ void BuildLedgeSection(platform::World& world, Vec3 o) {
   // down far enough for the grab probe from the ground; a hang's feet stay clear of the ground
   // probe, so letting go is a fall.
   constexpr float kFace = 2.0f;
-  constexpr float kJut = 0.15f;
+  constexpr float kJut = 0.12f;
   constexpr float kWall = kFace + kJut;
   constexpr float kBack = kFace + 1.5f;
   constexpr float kLow = kLedgeSectionLow;

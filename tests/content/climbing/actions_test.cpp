@@ -24,7 +24,9 @@ using platform::Vec3;
 
 // Clear of the drop section, which spans x −5 to 5 and z −7 to 0, and of each other.
 constexpr Vec3 kJumpSection{0.0f, 0.0f, 10.0f};
-constexpr Vec3 kLedgeSection{-20.0f, 0.0f, 0.0f};
+// The ledges' faces at z 8, as in the yard, where rounding decides whether a probe that lands on
+// a wall's face plane hits it.
+constexpr Vec3 kLedgeSection{-15.0f, 0.0f, 6.0f};
 
 struct Actions : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::VaultingController* vaulting = nullptr;

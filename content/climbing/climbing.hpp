@@ -1,9 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/animation/controller.hpp"
 #include "platform/core/world.hpp"
+
+namespace platform {
+class Material;
+}
 
 // The climbing character's data: its camera rig and, until the character itself is built, a yard
 // with a stand-in that the rig follows.
@@ -71,6 +76,10 @@ inline constexpr float kLedgeSectionHigh = 3.1f;
 inline constexpr float kLedgeSectionOverhang = 2.5f;
 void BuildLedgeSection(platform::World& world, platform::Vec3 origin);
 
+// A solid painted box under `parent` between its local corners `lo` and `hi`, on `layer`.
+platform::SceneObject& Slab(platform::World& world, platform::Transform& parent, const std::string& name,
+                            platform::Vec3 lo, platform::Vec3 hi, int layer,
+                            const std::shared_ptr<platform::Material>& paint);
 // The drop section, the middle between its two decks' front rims at `origin` (see
 // drop_section.cpp): a deck kDropStepHeight high at x + 3 and one kDropTowerHeight high at x − 3,
 // each 4 wide and 2.5 deep behind the rim, stairs up their backs (the tower's reach back to

@@ -7,12 +7,10 @@
 
 #include "content/climbing/climbing.hpp"
 #include "content/scene_parts.hpp"
-#include "platform/physics/collider.hpp"
 
 namespace content::climbing {
 namespace {
 
-using platform::PrimitiveType;
 using platform::SceneObject;
 using platform::Vec3;
 
@@ -28,15 +26,10 @@ struct Deck {
 };
 constexpr Deck kDecks[] = {{"Step Deck", 3.0f, kDropStepHeight}, {"Drop Tower", -3.0f, kDropTowerHeight}};
 
-// A solid painted box under `parent`, from the ground (local y 0) up to `top`, spanning
-// [zBack, zFront] in depth.
+// The box of a deck or stair: the lane's width, from the ground up to `top`, spanning [zBack, zFront].
 void Solid(platform::World& world, platform::Transform& parent, const std::string& name, float x, float top,
            float zBack, float zFront, const std::shared_ptr<platform::Material>& paint) {
-  SceneObject& o = world.CreateObject(name, &parent);
-  const Vec3 size{kDeckWidth, top, zFront - zBack};
-  o.transform().SetLocalPosition({x, top / 2, (zBack + zFront) / 2});
-  o.AddComponent<platform::BoxCollider>().SetSize(size);
-  Shape(world, &o.transform(), PrimitiveType::Cube, paint, name + " Look", Vec3(0.0f), size);
+  Slab(world, parent, name, {x - kDeckWidth / 2, 0.0f, zBack}, {x + kDeckWidth / 2, top, zFront}, 0, paint);
 }
 
 }  // namespace

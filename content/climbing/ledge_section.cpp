@@ -18,17 +18,6 @@ using platform::Vec3;
 
 using Material = std::shared_ptr<platform::Material>;
 
-// A solid box between the corners `lo` and `hi` (relative to `o`), on `layer`.
-SceneObject& Slab(platform::World& world, platform::Transform& parent, const char* name, Vec3 lo, Vec3 hi, int layer,
-                  const Material& paint) {
-  SceneObject& s = world.CreateObject(name, &parent);
-  s.layer = layer;
-  s.transform().SetLocalPosition((lo + hi) * 0.5f);
-  s.AddComponent<platform::BoxCollider>().SetSize(hi - lo);
-  Shape(world, &s.transform(), PrimitiveType::Cube, paint, std::string(name) + " Look", Vec3(0.0f), hi - lo);
-  return s;
-}
-
 // A ledge from x0 to x1 whose face is the plane z `face` and whose top is `top`, `depth` deep and
 // `height` high, its HandlePoints left for the graph builder to lay.
 SceneObject& Ledge(platform::World& world, platform::Transform& parent, const char* name, float x0, float x1,
@@ -47,6 +36,16 @@ SceneObject& Ledge(platform::World& world, platform::Transform& parent, const ch
 }
 
 }  // namespace
+
+SceneObject& Slab(platform::World& world, platform::Transform& parent, const std::string& name, Vec3 lo, Vec3 hi,
+                  int layer, const std::shared_ptr<platform::Material>& paint) {
+  SceneObject& s = world.CreateObject(name, &parent);
+  s.layer = layer;
+  s.transform().SetLocalPosition((lo + hi) * 0.5f);
+  s.AddComponent<platform::BoxCollider>().SetSize(hi - lo);
+  Shape(world, &s.transform(), PrimitiveType::Cube, paint, name + " Look", Vec3(0.0f), hi - lo);
+  return s;
+}
 
 void BuildLedgeSection(platform::World& world, Vec3 o) {
   const auto stone = Paint("ClimbingWall", platform::Color{0.66f, 0.64f, 0.62f, 1});

@@ -65,7 +65,7 @@ void BuildYard(platform::World& world) {
   BuildVaultSection(world, {9.0f, 0.0f, 2.0f});
   BuildJumpSection(world, {12, 0, -12});
   BuildLedgeSection(world, {-11, 0, 6});
-  BuildDropSection(world, {2.5f, 0, 16});
+  BuildDropSection(world, {-12, 0, -9});
 
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
   SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),

@@ -178,7 +178,19 @@ TEST_P(JumpsDown, WUpTheStairsIntoTheRimThenTheJumpDownLandsOnTheYard) {
               animator->GetCurrentAnimatorStateInfo(0).IsName("Jump Down Slow"));
   Release(KeyCode::W);
   Release(KeyCode::C);
-  ASSERT_TRUE(StepUntil([&] { return !hub->isVaulting; }, 200));
+  // The jump down plays without root motion: physics has the body all the way down.
+  bool played = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (animator->GetCurrentAnimatorStateInfo(0).IsName("Jump Down Slow")) {
+          played = true;
+          EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Root"));
+        }
+        EXPECT_FALSE(rb->isKinematic());
+        return !hub->isVaulting;
+      },
+      200));
+  EXPECT_TRUE(played);
   EXPECT_FALSE(hub->isJumping);
   Step(50);
   EXPECT_NEAR(At().y, 0.0f, 0.05f);

@@ -100,24 +100,24 @@ KeyClip Vaulting() {
     p.root = carry;
     p.hips = Eased<Vec3>({V{0.0f, {0.0f, -0.05f, 0.0f}},
                           V{0.14f, {0.0f, -0.2f, -0.12f}},
-                          V{0.3f, {0.06f, 0.42f, -0.36f}},
-                          V{0.5f, {0.1f, 0.46f, 0.0f}},
+                          V{0.3f, {0.02f, 0.28f, -0.3f}},
+                          V{0.5f, {0.03f, 0.32f, -0.2f}},
                           V{0.7f, {0.06f, 0.36f, 0.15f}},
                           V{0.88f, {0.0f, -0.2f, 0.0f}},
                           V{1.0f, {0.0f, -0.12f, -0.04f}}},
                          t);
-    const float lean = Eased<float>({F{0.0f, 15.0f}, F{0.14f, 35.0f}, F{0.3f, 30.0f}, F{0.55f, 25.0f},
-                                     F{0.75f, 5.0f}, F{0.88f, 25.0f}, F{1.0f, 15.0f}},
+    const float lean = Eased<float>({F{0.0f, 15.0f}, F{0.14f, 35.0f}, F{0.3f, 50.0f}, F{0.55f, 45.0f},
+                                     F{0.75f, 10.0f}, F{0.88f, 25.0f}, F{1.0f, 15.0f}},
                                     t);
-    const float roll = Eased<float>({F{0.0f, 0.0f}, F{0.25f, 12.0f}, F{0.6f, 12.0f}, F{0.8f, 0.0f}}, t);
+    const float roll = Eased<float>({F{0.0f, 0.0f}, F{0.25f, 24.0f}, F{0.6f, 24.0f}, F{0.8f, 0.0f}}, t);
     p[Bone::Hips] = {lean * 0.5f, 0.0f, roll * 0.5f};
     p[Bone::Spine] = {lean * 0.3f, 0.0f, roll};
     p[Bone::Chest] = {lean * 0.2f, 0.0f, roll * 0.5f};
     p[Bone::Head] = {-lean * 0.7f, 0.0f, -roll * 1.5f};
     // The right arm out for balance while the left bears on the block.
     const float out = Eased<float>({F{0.0f, 0.0f}, F{0.2f, 1.0f}, F{0.7f, 1.0f}, F{0.9f, 0.0f}}, t);
-    p[Bone::RightUpperArm] = Vec3(-25.0f, 0.0f, 18.0f) + out * Vec3(-10.0f, 0.0f, 55.0f);
-    p[Bone::RightLowerArm] = {-30.0f + 10.0f * out, 0.0f, 0.0f};
+    p[Bone::RightUpperArm] = Vec3(-25.0f, 0.0f, 18.0f) + out * Vec3(35.0f, 0.0f, 42.0f);
+    p[Bone::RightLowerArm] = {-30.0f - 15.0f * out, 0.0f, 0.0f};
     // The ankles' path over the ground, left then right: planted, up behind the box's near face
     // while the knees come up, over its top, and down beyond its far side.
     const auto ankle = [&](float side, float stagger) {
@@ -141,7 +141,7 @@ KeyClip Vaulting() {
     const float plant = Eased<float>({F{0.0f, 0.0f}, F{0.2f, 1.0f}, F{0.55f, 1.0f}, F{0.68f, 0.0f}}, t);
     if (plant > 0.0f) {
       const Vec3 free = Solve(p)[Index(Bone::LeftHand)].position;
-      const Vec3 onTop = Vec3(-0.15f, 1.04f, 0.75f) - carry;
+      const Vec3 onTop = Vec3(-0.25f, 1.04f, 0.55f) - carry;
       PlaceHand(p, Side::Left, free + (onTop - free) * plant, {-1.0f, 0.0f, -0.5f});
     }
     return p;

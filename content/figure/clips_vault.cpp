@@ -76,7 +76,7 @@ T Eased(std::initializer_list<std::pair<float, T>> keys, float t) {
 // The vault move holds the body at its start for a tenth of its progress, then carries it level
 // and at an even pace to its landing, the yard box's 0.4 depth and 1.2 beyond; the clip's root
 // curve is that carry, and the feet and the planted hand are placed along it, so the figure
-// clears a waist-high box whose near face is anywhere from 0.3 to 1.05 ahead of the start.
+// clears a waist-high box whose near face is from 0.4 to 0.95 ahead of the start.
 constexpr float kVaultSeconds = 1.2f;
 constexpr float kVaultHold = 0.1f;
 constexpr float kVaultCarry = 1.6f;
@@ -118,7 +118,7 @@ KeyClip Vaulting() {
     const float out = Eased<float>({F{0.0f, 0.0f}, F{0.2f, 1.0f}, F{0.7f, 1.0f}, F{0.9f, 0.0f}}, t);
     p[Bone::RightUpperArm] = Vec3(-25.0f, 0.0f, 18.0f) + out * Vec3(35.0f, 0.0f, 42.0f);
     p[Bone::RightLowerArm] = {-30.0f - 15.0f * out, 0.0f, 0.0f};
-    // The ankles' path over the ground, left then right: planted, up behind the box's near face
+    // The ankles' path from where the move starts, left then right: planted, up behind the near face
     // while the knees come up, over its top, and down beyond its far side.
     const auto ankle = [&](float side, float stagger) {
       return Eased<Vec3>({V{0.0f, {0.12f * side, kAnkleHeight, -0.04f}},

@@ -2,6 +2,8 @@
 // their own paths, so these play in place; the reaches travel up onto the block by their root
 // curves.
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "content/figure/clips.hpp"
 
@@ -58,44 +60,92 @@ KeyClip PoleStand() {
   return clip;
 }
 
-// Over a waist-high block with the left hand on top; its weight curve brings the hand's goal in
-// while it bears on the block. The root curve carries the figure over a block whose near face is
-// 0.55 ahead (the vault action moves the body along its own path; the gallery plays the curve).
+// A value eased from key to key through (normalized time, value) pairs.
+template <class T>
+T Eased(std::initializer_list<std::pair<float, T>> keys, float t) {
+  const auto* k = keys.begin();
+  if (t <= k->first) return k->second;
+  for (; k + 1 != keys.end(); ++k)
+    if (t <= (k + 1)->first) {
+      const float f = math::SmoothStep(0.0f, 1.0f, (t - k->first) / ((k + 1)->first - k->first));
+      return k->second + ((k + 1)->second - k->second) * f;
+    }
+  return k->second;
+}
+
+// The vault move holds the body at its start for a tenth of its progress, then carries it level
+// and at an even pace to its landing, the yard box's 0.4 depth and 1.2 beyond; the clip's root
+// curve is that carry, and the feet and the planted hand are placed along it, so the figure
+// clears a waist-high box whose near face is from 0.4 to 0.95 ahead of the start.
+constexpr float kVaultSeconds = 1.2f;
+constexpr float kVaultHold = 0.1f;
+constexpr float kVaultCarry = 1.6f;
+
+float VaultCarry(float t) {
+  const float progress = t * kVaultSeconds / (kVaultSeconds - kVaultHold) - kVaultHold;
+  return kVaultCarry * math::Clamp01(progress);
+}
+
+// Over a waist-high block with the left hand on top: a spring with the hips back, the knees
+// pulled up to the chest and the heels under the seat, the tuck carried over the top on the
+// planted left arm, the legs shooting on past the far side and the body coming down onto them.
+// The weight curve brings the hand's goal in while it bears on the block.
 KeyClip Vaulting() {
-  KeyClip clip("Vaulting", 1.2f, false);
-  const Vec3 hand{-0.1f, 1.05f, 0.72f};
-  const auto on_box = [&](Pose& p) {
-    PlaceHand(p, Side::Left, hand - p.root, {-1.0f, 0.0f, -0.5f}, math::Euler(0.0f, 0.0f, 0.0f));
-  };
-  Pose start = Crouch(0.05f, 15.0f);
-  Pose plant = Crouch(0.1f, 30.0f);
-  plant.root = {0.0f, 0.0f, 0.32f};
-  on_box(plant);
-  // Over the top: knees tucked up, the body leaning onto the planted left arm, the right arm out.
-  Pose over = Tuck(105.0f);
-  over.root = {0.0f, 0.0f, 0.8f};
-  over.hips = {0.15f, 0.35f, 0.0f};
-  over[Bone::Hips] = {0.0f, 0.0f, 20.0f};
-  over[Bone::Spine] = {25.0f, 0.0f, 15.0f};
-  over[Bone::Chest] = {10.0f, 0.0f, 10.0f};
-  over[Bone::Head] = {-20.0f, 0.0f, -25.0f};
-  over[Bone::RightUpperArm] = {-20.0f, 0.0f, 75.0f};
-  over[Bone::RightLowerArm] = {-20.0f, 0.0f, 0.0f};
-  on_box(over);
-  // The spring off the ground, knees coming up before the body reaches the block.
-  Pose spring = Tuck(85.0f);
-  spring.root = {0.0f, 0.0f, 0.52f};
-  spring.hips = {0.05f, 0.3f, 0.0f};
-  spring[Bone::Hips] = {0.0f, 0.0f, 10.0f};
-  spring[Bone::Spine] = {30.0f, 0.0f, 8.0f};
-  spring[Bone::RightUpperArm] = {-50.0f, 0.0f, 40.0f};
-  on_box(spring);
-  Pose past = FallPose(0.0f);
-  past.root = {0.0f, 0.0f, 1.35f};
-  past.hips = {0.1f, 0.1f, 0.0f};
-  Pose land = Crouch(0.2f, 20.0f);
-  land.root = {0.0f, 0.0f, 1.7f};
-  clip.Key(0.0f, start).Key(0.25f, plant).Key(0.36f, spring).Key(0.5f, over).Key(0.75f, past).Key(1.0f, land);
+  KeyClip clip("Vaulting", kVaultSeconds, false);
+  using V = std::pair<float, Vec3>;
+  using F = std::pair<float, float>;
+  clip.Sample(60, [](float t) {
+    const Vec3 carry{0.0f, 0.0f, VaultCarry(t)};
+    Pose p = Crouch(0.05f, 15.0f);
+    p.root = carry;
+    p.hips = Eased<Vec3>({V{0.0f, {0.0f, -0.05f, 0.0f}},
+                          V{0.14f, {0.0f, -0.2f, -0.12f}},
+                          V{0.3f, {0.02f, 0.28f, -0.3f}},
+                          V{0.5f, {0.03f, 0.32f, -0.2f}},
+                          V{0.7f, {0.06f, 0.36f, 0.15f}},
+                          V{0.88f, {0.0f, -0.2f, 0.0f}},
+                          V{1.0f, {0.0f, -0.12f, -0.04f}}},
+                         t);
+    const float lean = Eased<float>({F{0.0f, 15.0f}, F{0.14f, 35.0f}, F{0.3f, 50.0f}, F{0.55f, 45.0f},
+                                     F{0.75f, 10.0f}, F{0.88f, 25.0f}, F{1.0f, 15.0f}},
+                                    t);
+    const float roll = Eased<float>({F{0.0f, 0.0f}, F{0.25f, 24.0f}, F{0.6f, 24.0f}, F{0.8f, 0.0f}}, t);
+    p[Bone::Hips] = {lean * 0.5f, 0.0f, roll * 0.5f};
+    p[Bone::Spine] = {lean * 0.3f, 0.0f, roll};
+    p[Bone::Chest] = {lean * 0.2f, 0.0f, roll * 0.5f};
+    p[Bone::Head] = {-lean * 0.7f, 0.0f, -roll * 1.5f};
+    // The right arm out for balance while the left bears on the block.
+    const float out = Eased<float>({F{0.0f, 0.0f}, F{0.2f, 1.0f}, F{0.7f, 1.0f}, F{0.9f, 0.0f}}, t);
+    p[Bone::RightUpperArm] = Vec3(-25.0f, 0.0f, 18.0f) + out * Vec3(35.0f, 0.0f, 42.0f);
+    p[Bone::RightLowerArm] = {-30.0f - 15.0f * out, 0.0f, 0.0f};
+    // The ankles' path from where the move starts, left then right: planted, up behind the near face
+    // while the knees come up, over its top, and down beyond its far side.
+    const auto ankle = [&](float side, float stagger) {
+      return Eased<Vec3>({V{0.0f, {0.12f * side, kAnkleHeight, -0.04f}},
+                          V{0.16f, {0.12f * side, kAnkleHeight, -0.06f}},
+                          V{0.3f, {0.1f * side, 1.12f, -0.1f + stagger}},
+                          V{0.42f, {0.09f * side, 1.2f, 0.45f + stagger}},
+                          V{0.55f, {0.09f * side, 1.2f, 0.95f + stagger}},
+                          V{0.7f, {0.11f * side, 1.15f, 1.6f + stagger}},
+                          V{0.86f, {0.13f * side, kAnkleHeight, 1.66f + stagger}},
+                          V{1.0f, {0.13f * side, kAnkleHeight, 1.66f + stagger}}},
+                         t) -
+             carry;
+    };
+    const float toe = Eased<float>({F{0.0f, 0.0f}, F{0.16f, 0.0f}, F{0.3f, 10.0f}, F{0.7f, 10.0f}, F{0.86f, 0.0f}}, t);
+    // The knees part as they come up, so they rise beside the body rather than into the box.
+    const float splay = 6.0f + 20.0f * math::Clamp01(toe / 10.0f);
+    PlaceFoot(p, Side::Left, ankle(-1.0f, 0.0f), toe, -splay);
+    PlaceFoot(p, Side::Right, ankle(1.0f, 0.05f), toe, splay);
+    // The left hand reaches for the block's top, bears on it, and lets go as the legs pass.
+    const float plant = Eased<float>({F{0.0f, 0.0f}, F{0.2f, 1.0f}, F{0.55f, 1.0f}, F{0.68f, 0.0f}}, t);
+    if (plant > 0.0f) {
+      const Vec3 free = Solve(p)[Index(Bone::LeftHand)].position;
+      const Vec3 onTop = Vec3(-0.25f, 1.04f, 0.55f) - carry;
+      PlaceHand(p, Side::Left, free + (onTop - free) * plant, {-1.0f, 0.0f, -0.5f});
+    }
+    return p;
+  });
   clip.Curve("VaultHandWeight", {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}, {0.62f, 0.0f}, {1.0f, 0.0f}});
   return clip;
 }

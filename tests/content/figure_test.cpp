@@ -132,6 +132,26 @@ TEST_F(Posed, GrabsAndHopsKeepTheLeftHandOnItsHoldFromTheirMatchEnd) {
   }
 }
 
+// While the vault's hand weight reads 1 the climbing code holds the left hand on the box's top;
+// the clip keeps that hand still there too (its root curve is the move's carry), so the goal
+// does not drag the arm about.
+TEST_F(Posed, TheVaultKeepsItsLeftHandOnTheBoxTopWhileItsWeightReadsOne) {
+  const auto clip = Clip("Vaulting");
+  ASSERT_NE(clip, nullptr);
+  int bearing = 0;
+  Vec3 hold{0.0f};
+  for (int i = 0; i < kSamples; ++i) {
+    const float t = static_cast<float>(i) / kSamples;
+    Show("Vaulting", t);
+    if (animator.GetFloat("VaultHandWeight") < 0.999f) continue;
+    const Vec3 hand = At(Bone::LeftHand) + RootTravel(*clip, t);
+    if (bearing++ == 0) hold = hand;
+    EXPECT_LT(platform::math::Distance(hand, hold), 0.01f) << "at " << t;
+  }
+  EXPECT_GT(bearing, kSamples / 10);
+  EXPECT_NEAR(hold.y, 1.0f + 0.04f, 0.01f);  // the wrist over a palm flat on a waist-high top
+}
+
 // The climbing code and the vault actions play states by these names.
 TEST(FigureClips, EveryStateTheClimbingAndVaultCodeNamesHasItsClip) {
   for (const char* name : {"Idle",

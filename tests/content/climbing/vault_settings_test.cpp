@@ -305,6 +305,7 @@ struct ClearCase {
   Vec3 size;
   KeyCode key;
   float pressAt;  // running, the key goes down this far before the near face; 0: walk into it, press there
+  float slack = 0.0f;  // how far a leg point may sink below the box's top
 };
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
@@ -312,8 +313,8 @@ class Clearance : public ::testing::TestWithParam<ClearCase>, public content::cl
 
 // The moves carry the body level from start to landing whatever the pose, so the clip and the
 // tuning have to keep the figure out of the obstacle: under a bar the head (its top 0.27 above
-// the head bone, 0.16 round) stays below it, over a box the soles (an ankle height below the
-// foot bones) stay above its top.
+// the head bone, 0.16 round) stays below it; over a box no point of a shin (knee to ankle) or a
+// sole (heel to toe, the shoe's underside in the foot's frame) comes inside its volume.
 TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
   const ClearCase& c = GetParam();
   const bool under = std::string(c.tag) == content::climbing::kSlideTag;
@@ -324,10 +325,15 @@ TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
     SpawnCharacter();
   }
   using platform::HumanBodyBones;
-  std::vector<const platform::Transform*> bones;
-  for (HumanBodyBones b : under ? std::vector{HumanBodyBones::Head}
-                                : std::vector{HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot})
-    bones.push_back(animator->GetBoneTransform(b));
+  const platform::Transform* head = animator->GetBoneTransform(HumanBodyBones::Head);
+  struct Leg {
+    const platform::Transform* knee;
+    const platform::Transform* foot;
+  };
+  const Leg legs[] = {
+      {animator->GetBoneTransform(HumanBodyBones::LeftLowerLeg), animator->GetBoneTransform(HumanBodyBones::LeftFoot)},
+      {animator->GetBoneTransform(HumanBodyBones::RightLowerLeg),
+       animator->GetBoneTransform(HumanBodyBones::RightFoot)}};
   Step(30);
   Press(KeyCode::W);
   if (c.pressAt > 0.0f) Press(KeyCode::LeftShift);
@@ -342,15 +348,34 @@ TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
   Step();
   Release(c.key);
   ASSERT_TRUE(hub->isVaulting) << "no move";
+  const auto* vaulting = character->GetComponent<VaultingController>();
+  const float startDistance = nearFace - character->transform().position().z;
   const float underside = c.centre.y - c.size.y * 0.5f;
   const float top = c.centre.y + c.size.y * 0.5f;
-  float worst = under ? -1.0f : 10.0f;  // the highest head top, or the lowest sole, over the obstacle
+  const auto inFootprint = [&](Vec3 at) {
+    return at.z > nearFace && at.z < farFace && std::fabs(at.x - c.centre.x) < c.size.x * 0.5f;
+  };
+  float worst = under ? -1.0f : 10.0f;  // the highest head top, or the lowest leg point, over the obstacle
+  Vec3 worstAt{0.0f};
+  float worstProgress = 0.0f;
   for (int i = 0; i < 120 && hub->isVaulting; ++i) {
     Step();
-    for (const platform::Transform* b : bones) {
-      const Vec3 at = b->position();
-      if (under && at.z > nearFace - 0.16f && at.z < farFace + 0.16f) worst = std::max(worst, at.y + 0.27f);
-      if (!under && at.z > nearFace && at.z < farFace) worst = std::min(worst, at.y - 0.08f);
+    if (under) {
+      const Vec3 at = head->position();
+      if (at.z > nearFace - 0.16f && at.z < farFace + 0.16f) worst = std::max(worst, at.y + 0.27f);
+      continue;
+    }
+    for (const Leg& leg : legs) {
+      const Vec3 knee = leg.knee->position(), ankle = leg.foot->position();
+      std::vector<Vec3> points;
+      for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) points.push_back(glm::mix(knee, ankle, f));
+      for (float z : {-0.085f, 0.055f, 0.195f}) points.push_back(leg.foot->TransformPoint({0.0f, -0.08f, z}));
+      for (const Vec3& at : points)
+        if (inFootprint(at) && at.y < worst) {
+          worst = at.y;
+          worstAt = at;
+          worstProgress = vaulting->CurAction() != nullptr ? vaulting->CurAction()->VaultTime() : -1.0f;
+        }
     }
   }
   EXPECT_FALSE(hub->isVaulting);
@@ -359,7 +384,8 @@ TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
     EXPECT_LT(worst, underside);
   } else {
     EXPECT_LT(worst, 10.0f) << "no foot passed over the box";
-    EXPECT_GT(worst, top - 0.05f);
+    EXPECT_GT(worst, top - c.slack) << "started " << startDistance << " from the box; at progress " << worstProgress
+                                    << ", " << worstAt.x << ", " << worstAt.y << ", " << worstAt.z;
   }
 }
 
@@ -372,6 +398,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {2.0f, 0.2f, 0.3f}, KeyCode::C, 1.0f},
         ClearCase{"JumpOverRunAt", content::climbing::kVaultOverTag,
                   {0.0f, content::climbing::kJumpBoxHeight * 0.5f, 3.0f}, {2.0f, content::climbing::kJumpBoxHeight, 1.2f},
+                  KeyCode::Space, 1.05f, 0.05f},
+        ClearCase{"VaultRunAtHalfAMetre", content::climbing::kVaultTag, {0.0f, 0.5f, 3.0f}, {2.0f, 1.0f, 0.4f},
+                  KeyCode::Space, 0.5f},
+        ClearCase{"VaultRunAtThreeQuarters", content::climbing::kVaultTag, {0.0f, 0.5f, 3.0f}, {2.0f, 1.0f, 0.4f},
+                  KeyCode::Space, 0.75f},
+        ClearCase{"VaultRunAtTheProbesReach", content::climbing::kVaultTag, {0.0f, 0.5f, 3.0f}, {2.0f, 1.0f, 0.4f},
                   KeyCode::Space, 1.05f}),
     [](const auto& c) { return std::string(c.param.name); });
 

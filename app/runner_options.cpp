@@ -58,10 +58,11 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--verbose", "also print the game's information lines (the run log has them all), and "
                             "the save record once at the end", &RunnerOptions::verbose),
-      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as Climbing) instead of the boot scene",
+      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as climbing, the climbing course) "
+       "instead of the boot scene",
        [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("the scene name is empty");
-         o.scene = v;
+         o.scene = content::SceneByFlagName(v);
          return std::nullopt;
        }},
       {"--clip", "NAME", "with --scene anim-gallery, hold the gallery on the clip NAME",

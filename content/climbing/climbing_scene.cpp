@@ -1,12 +1,16 @@
-// The yard where the climbing character is tried out: flat ground, kerbs a step high, a wall too
-// high to step onto, a slope up to a raised platform with straight rims and square corners, the
-// character and the camera rig following it.
+// The climbing course: from the start arch over kerbs, up a slope onto a platform with a rim to
+// slide along, down its stairs, through the vault lanes (vault, jump over, slide, reach and high
+// reach), past the room kept for the ledge and drop sections, by the jump section to the goal
+// arch. A painted path joins the stops and a pad marks where each move starts; every block
+// the character can get onto has steps back down.
 #include <cmath>
 
 #include "content/climbing/climbing.hpp"
+#include "content/climbing/course.hpp"
 #include "content/scene_parts.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture.hpp"
 
 namespace content::climbing {
@@ -22,63 +26,182 @@ using platform::Vec3;
 
 constexpr float kKerbHeight = 0.3f;
 constexpr float kPlatformHeight = 1.2f;
+constexpr Vec3 kPlatform{-18.0f, kPlatformHeight / 2, 0.5f};  // 5 x 5, its north rim at z 3
+constexpr float kSlopeLength = 6.0f;                          // down from the platform's south rim
+// The vault section's lanes (see BuildVaultSection): x of each lane, z of its two obstacles.
+constexpr float kVaultLane = kVaultSectionOrigin.x;
+constexpr float kOverLane = kVaultSectionOrigin.x + 3.0f;
+constexpr float kSlideLane = kVaultSectionOrigin.x + 6.0f;
+constexpr float kReachLane = kVaultSectionOrigin.x + 9.0f;
+constexpr float kFirstZ = kVaultSectionOrigin.z + 4.0f;
+constexpr float kSecondZ = kVaultSectionOrigin.z + 10.0f;
+
+constexpr CourseStop kStops[] = {
+    {"walk over the kerbs", Move::Walk, kCourseStart + Vec3(0, 0, 1), {}, {-18.0f, 0.0f, -9.5f}},
+    {"run up the slope", Move::Run, {-18.0f, 0.0f, -9.5f}, {}, {-18.0f, kPlatformHeight, 0.5f}},
+    {"slide along the rim", Move::Rim, {-19.5f, kPlatformHeight, 1.0f}, {-14.0f, kPlatformHeight, 5.0f},
+     {-16.6f, kPlatformHeight, 2.5f}},
+    {"walk down the stairs", Move::Walk, {-16.3f, kPlatformHeight, 1.0f}, {}, {-12.5f, 0.0f, 1.0f}},
+    {"run to the vault lane", Move::Run, {-12.5f, 0.0f, 0.5f}, {}, {-12.5f, 0.0f, -9.0f}},
+    {"vault the first box", Move::Vault, {kVaultLane, 0.0f, -9.0f}, {kVaultLane, 0.0f, kFirstZ - 0.2f},
+     {kVaultLane, 0.0f, kFirstZ + 2.0f}},
+    {"vault the second box", Move::Vault, {kVaultLane, 0.0f, kFirstZ + 3.0f}, {kVaultLane, 0.0f, kSecondZ - 0.2f},
+     {kVaultLane, 0.0f, kSecondZ + 3.0f}},
+    {"jump over the first bench", Move::JumpOver, {kOverLane, 0.0f, kSecondZ + 3.5f},
+     {kOverLane, 0.0f, kSecondZ + 0.6f}, {kOverLane, 0.0f, kSecondZ - 2.0f}},
+    {"jump over the second bench", Move::JumpOver, {kOverLane, 0.0f, kFirstZ + 3.0f},
+     {kOverLane, 0.0f, kFirstZ + 0.6f}, {kOverLane, 0.0f, -9.0f}},
+    {"slide under the first bar", Move::Slide, {kSlideLane, 0.0f, -9.5f}, {kSlideLane, 0.0f, kFirstZ - 0.15f},
+     {kSlideLane, 0.0f, kFirstZ + 2.5f}},
+    {"slide under the second bar", Move::Slide, {kSlideLane, 0.0f, kFirstZ + 3.0f},
+     {kSlideLane, 0.0f, kSecondZ - 0.15f}, {kSlideLane, 0.0f, kSecondZ + 5.0f}},
+    {"run back beside the lanes", Move::Run, {kReachLane + 2.5f, 0.0f, kSecondZ + 5.5f}, {},
+     {kReachLane + 2.5f, 0.0f, -9.5f}},
+    {"reach onto the block", Move::Reach, {kReachLane, 0.0f, -9.5f}, {kReachLane, 0.0f, kFirstZ - 0.5f},
+     {kReachLane, 0.9f, kFirstZ + 0.7f}},
+    {"walk down its steps", Move::Walk, {kReachLane, 0.9f, kFirstZ + 1.0f}, {}, {kReachLane, 0.0f, kFirstZ + 3.4f}},
+    {"reach onto the high block", Move::ReachHigh, {kReachLane, 0.0f, kFirstZ + 3.4f},
+     {kReachLane, 0.0f, kSecondZ - 0.5f}, {kReachLane, 1.4f, kSecondZ + 0.7f}},
+    {"walk down its steps", Move::Walk, {kReachLane, 1.4f, kSecondZ + 1.0f}, {}, {kReachLane, 0.0f, kSecondZ + 4.8f}},
+    {"run to the goal", Move::Run, {kReachLane, 0.0f, kSecondZ + 5.0f}, {}, kCourseGoal},
+};
 
 // A solid, painted box; `pitch` tilts it about its x axis.
-void Block(platform::World& world, const char* name, Vec3 centre, Vec3 size,
-           const std::shared_ptr<platform::Material>& paint, float pitch = 0.0f) {
+SceneObject& Block(platform::World& world, const char* name, Vec3 centre, Vec3 size,
+                   const std::shared_ptr<platform::Material>& paint, float pitch = 0.0f) {
   SceneObject& o = world.CreateObject(name);
   o.transform().SetPosition(centre);
   o.transform().SetRotation(platform::math::Euler(pitch, 0.0f, 0.0f));
   o.AddComponent<platform::BoxCollider>().SetSize(size);
   Shape(world, &o.transform(), PrimitiveType::Cube, paint, std::string(name) + " Look", Vec3(0.0f), size);
+  return o;
 }
 
-void BuildYard(platform::World& world) {
+// Paint on a surface: no collider, no shadow of its own.
+void Decal(platform::World& world, platform::Transform* parent, PrimitiveType type, const std::string& name, Vec3 at,
+           Vec3 size, const std::shared_ptr<platform::Material>& paint, float yaw = 0.0f) {
+  SceneObject& o = Shape(world, parent, type, paint, name, at, size);
+  o.transform().SetRotation(platform::math::Euler(0.0f, yaw, 0.0f));
+  if (auto* r = o.GetComponent<platform::MeshRenderer>()) r->castShadows = false;
+}
+
+// Kerb-high steps from `top` (the edge of a block `height` high) down along `down`, 0.6 deep each.
+void StepsDown(platform::World& world, const char* name, Vec3 top, Vec3 down, float height, float width,
+               const std::shared_ptr<platform::Material>& paint) {
+  const bool alongZ = std::abs(down.z) > 0.5f;
+  int i = 0;
+  for (float h = height - kKerbHeight; h > 0.05f; h -= kKerbHeight, ++i) {
+    const Vec3 centre = top + down * (0.3f + 0.6f * static_cast<float>(i)) + Vec3(0.0f, h / 2, 0.0f);
+    const Vec3 size = alongZ ? Vec3(width, h, 0.6f) : Vec3(0.6f, h, width);
+    Block(world, name, centre, size, paint);
+  }
+}
+
+// Two bright posts and a banner across the path at `at`, facing along z.
+void Arch(platform::World& world, const char* name, Vec3 at, const std::shared_ptr<platform::Material>& posts,
+          const std::shared_ptr<platform::Material>& banner) {
+  SceneObject& arch = world.CreateObject(name);
+  arch.transform().SetPosition(at);
+  for (float side : {-1.8f, 1.8f}) {
+    SceneObject& post = world.CreateObject(std::string(name) + " Post", &arch.transform());
+    post.transform().SetLocalPosition({side, 1.5f, 0.0f});
+    auto& capsule = post.AddComponent<platform::CapsuleCollider>();
+    capsule.SetRadius(0.15f);
+    capsule.SetHeight(3.0f);
+    Shape(world, &post.transform(), PrimitiveType::Cylinder, posts, "Post Look", Vec3(0.0f), {0.3f, 1.5f, 0.3f});
+  }
+  Shape(world, &arch.transform(), PrimitiveType::Cube, banner, "Banner", {0.0f, 2.9f, 0.0f}, {3.9f, 0.5f, 0.12f});
+}
+
+// The markings: a path painted from each stop's end to the next one's start and along its own
+// way, and a pad of the move's colour where it starts.
+void PaintCourse(platform::World& world) {
+  const auto path = Paint("CoursePath", Color{0.96f, 0.86f, 0.6f, 1});
+  const std::shared_ptr<platform::Material> pads[] = {
+      Paint("PadWalk", Color{0.98f, 0.98f, 0.95f, 1}), Paint("PadRun", Color{0.3f, 0.75f, 1.0f, 1}),
+      Paint("PadRim", Color{0.62f, 0.45f, 0.95f, 1}),  Paint("PadVault", Color{1.0f, 0.55f, 0.2f, 1}),
+      Paint("PadOver", Color{1.0f, 0.8f, 0.2f, 1}),    Paint("PadSlide", Color{0.95f, 0.3f, 0.35f, 1}),
+      Paint("PadReach", Color{0.35f, 0.85f, 0.45f, 1}), Paint("PadReachHigh", Color{0.2f, 0.65f, 0.35f, 1}),
+  };
+  SceneObject& marks = world.CreateObject("Course Markings");
+  const auto strip = [&](Vec3 a, Vec3 b) {
+    const Vec3 d = b - a;
+    const float length = std::hypot(d.x, d.z);
+    if (length < 0.3f || std::abs(d.y) > 0.05f) return;  // slopes and steps carry no paint
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    Decal(world, &marks.transform(), PrimitiveType::Cube, "Path", (a + b) * 0.5f + Vec3(0.0f, 0.006f, 0.0f),
+          {0.5f, 0.012f, length}, path, yaw);
+  };
+  Vec3 last = kCourseStart;
+  for (const CourseStop& s : kStops) {
+    strip(last, s.from);
+    if (s.move == Move::Walk || s.move == Move::Run) strip(s.from, s.to);
+    Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
+          {1.1f, 0.008f, 1.1f}, pads[static_cast<int>(s.move)]);
+    last = s.to;
+  }
+}
+
+void BuildCourse(platform::World& world) {
   BuildLightAndSky(world);
   auto ground = Paint("ClimbingYard", Color::White());
-  ground->mainTexture = platform::textures::Checker("Textures/ClimbingYard", 64, 8, Color{0.45f, 0.62f, 0.38f, 1},
-                                                    Color{0.4f, 0.56f, 0.34f, 1});
-  ground->mainTextureScale = {6.0f, 6.0f};
-  Block(world, "Ground", {0, -0.1f, 0}, {40, 0.2f, 40}, ground);
+  ground->mainTexture = platform::textures::Checker("Textures/ClimbingYard", 64, 8, Color{0.47f, 0.74f, 0.36f, 1},
+                                                    Color{0.42f, 0.68f, 0.32f, 1});
+  ground->mainTextureScale = {10.0f, 8.0f};
+  Block(world, "Ground", {1.0f, -0.1f, -2.0f}, {60, 0.2f, 48}, ground);
 
-  const auto kerb = Paint("ClimbingKerb", Color{0.8f, 0.78f, 0.74f, 1});
-  const auto stone = Paint("ClimbingBlock", Color{0.78f, 0.72f, 0.62f, 1});
-  const auto ramp = Paint("ClimbingRamp", Color{0.7f, 0.62f, 0.5f, 1});
-  // Kerbs ahead and to the right of the start, and a kerb-high terrace to step up onto.
-  Block(world, "Kerb", {0, kKerbHeight / 2, 3.5f}, {4, kKerbHeight, 0.5f}, kerb);
-  Block(world, "Kerb Side", {4.5f, kKerbHeight / 2, 0}, {0.5f, kKerbHeight, 5}, kerb);
-  Block(world, "Terrace", {5, kKerbHeight / 2, 6.5f}, {4, kKerbHeight, 3}, kerb);
-  // A wall 1 m high: the step probe's top ray meets it.
-  Block(world, "Wall", {0, 0.5f, 8}, {5, 1, 0.4f}, stone);
+  const auto kerb = Paint("ClimbingKerb", Color{0.95f, 0.93f, 0.88f, 1});
+  const auto stone = Paint("ClimbingBlock", Color{0.98f, 0.68f, 0.42f, 1});
+  const auto ramp = Paint("ClimbingRamp", Color{1.0f, 0.82f, 0.35f, 1});
+  const auto steps = Paint("ClimbingSteps", Color{0.85f, 0.88f, 0.95f, 1});
 
-  // The raised platform, with the slope running down from its front rim toward +z.
-  const Vec3 platform{-7, kPlatformHeight / 2, -5};
-  Block(world, "Platform", platform, {5, kPlatformHeight, 5}, stone);
-  const float length = 6.0f;
-  const float pitch = std::atan2(kPlatformHeight, length);
+  // Two kerbs across the first stretch.
+  Block(world, "Kerb", {kCourseStart.x, kKerbHeight / 2, -13.5f}, {4, kKerbHeight, 0.5f}, kerb);
+  Block(world, "Kerb", {kCourseStart.x, kKerbHeight / 2, -11.5f}, {4, kKerbHeight, 0.5f}, kerb);
+
+  // The platform, the slope up to its south rim and the stairs down its east side.
+  Block(world, "Platform", kPlatform, {5, kPlatformHeight, 5}, stone);
+  const float pitch = std::atan2(kPlatformHeight, kSlopeLength);
   const float thickness = 0.2f;
-  const Vec3 top{platform.x, kPlatformHeight / 2, -2.5f + length / 2};
-  const Vec3 normal{0, std::cos(pitch), std::sin(pitch)};
-  Block(world, "Slope", top - normal * (thickness / 2), {3, thickness, std::hypot(length, kPlatformHeight)}, ramp,
-        glm::degrees(pitch));
+  const Vec3 top{kPlatform.x, kPlatformHeight / 2, kPlatform.z - 2.5f - kSlopeLength / 2};
+  const Vec3 normal{0, std::cos(pitch), -std::sin(pitch)};
+  Block(world, "Slope", top - normal * (thickness / 2), {3, thickness, std::hypot(kSlopeLength, kPlatformHeight)},
+        ramp, -glm::degrees(pitch));
+  StepsDown(world, "Stairs", {kPlatform.x + 2.5f, 0.0f, 1.0f}, {1, 0, 0}, kPlatformHeight, 2.0f, steps);
 
-  BuildVaultSection(world, {9.0f, 0.0f, 2.0f});
-  BuildJumpSection(world, {12, 0, -12});
+  BuildVaultSection(world, kVaultSectionOrigin);
+  // Steps down the far side of each reach block, so the course goes on from its top.
+  StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kFirstZ + 1.5f}, {0, 0, 1}, 0.9f, 2.0f, steps);
+  StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kSecondZ + 1.5f}, {0, 0, 1}, 1.4f, 2.0f, steps);
+
+  BuildJumpSection(world, kJumpSectionOrigin);
+  // A kerb step off the far deck's north rim, toward the goal.
+  Block(world, "Far Deck Step", kJumpSectionOrigin + Vec3(0.0f, 0.15f, 13.3f), {8, 0.3f, 0.6f}, kerb);
+
+  const auto red = Paint("ArchRed", Color{0.95f, 0.28f, 0.3f, 1});
+  const auto green = Paint("ArchGreen", Color{0.3f, 0.82f, 0.4f, 1});
+  const auto gold = Paint("ArchGold", Color{1.0f, 0.78f, 0.15f, 1});
+  Arch(world, "Start Arch", kCourseStart + Vec3(0.0f, 0.0f, 0.5f), red, green);
+  Arch(world, "Goal Arch", kCourseGoal, red, gold);
+  PaintCourse(world);
+  BuildControlsLine(world);
 
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
   SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),
-                                             Vec3(0.0f), platform::math::kIdentity);
+                                             kCourseStart, platform::math::kIdentity);
   character.name = "Climbing Character";
   AttachCharacter(character, rig);
 }
 
 }  // namespace
 
+std::span<const CourseStop> CourseStops() { return kStops; }
+
 void RegisterClimbing() {
   RegisterCameraRig();
   RegisterCharacter();
   RegisterVaultSettings();
-  platform::Scenes::Register(kScene, BuildYard);
+  platform::Scenes::Register(kScene, BuildCourse);
 }
 
 }  // namespace content::climbing

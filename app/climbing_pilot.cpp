@@ -1,0 +1,330 @@
+#include "app/climbing_pilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "climbing/movement_character_controller.hpp"
+#include "climbing/third_person_controller.hpp"
+#include "content/climbing/climbing.hpp"
+#include "content/figure/clips.hpp"
+#include "platform/animation/animator.hpp"
+
+namespace app {
+namespace {
+
+namespace math = platform::math;
+using content::climbing::CourseStop;
+using content::climbing::Move;
+using platform::GamepadButton;
+using platform::KeyCode;
+using platform::Vec2;
+using platform::Vec3;
+
+// The animator states the trace names: the ground's, the obstacle moves', the ledge's and the
+// jumps'. Bit i of a stop's record is kStates[i].
+constexpr std::string_view kStates[] = {
+    content::figure::kLocomotionState, "Fall", "Land", "Vaulting", "Deep Jump", "Running Slide", "Reach",
+    "Reach High", "Idle To Braced Hang", "Idle To Freehang", "Hanging Movement", "Braced Hang To Crouch",
+    "Freehang Climb", "Let Go", "Drop To Bracedhang", "Drop To Freehang", "Braced Hang Hop Up",
+    "Braced Hang Hop Down", "Braced Hang Hop Left", "Braced Hang Hop Right", "Jump Down Slow", "Predicted Jump",
+    "Pole Stand",
+};
+static_assert(std::size(kStates) <= 32);
+
+int StateIndex(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kStates); ++i)
+    if (kStates[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// The state an obstacle move plays, or null for a move on the ground.
+const char* MoveState(Move m) {
+  switch (m) {
+    case Move::Vault: return "Vaulting";
+    case Move::JumpOver: return "Deep Jump";
+    case Move::Slide: return "Running Slide";
+    case Move::Reach: return "Reach";
+    case Move::ReachHigh: return "Reach High";
+    default: return nullptr;
+  }
+}
+
+// How far from the obstacle's face the button goes: inside each move's probe, with room for the
+// hands' variation.
+float TriggerDistance(Move m) { return m == Move::Slide ? 0.75f : 0.5f; }
+
+constexpr float kArrive = 0.35f;       // at a stop's start
+constexpr float kNearCamera = 0.8f;    // closer than this the camera is left where it is
+constexpr double kStopSeconds = 30.0;  // one stop, start to end
+constexpr double kSettleSeconds = 2.0;
+constexpr double kStartSeconds = 0.8;  // from the button to the move's start
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float Flat(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+float Yaw(Vec3 d) { return math::Atan2Deg(d.x, d.z); }
+
+}  // namespace
+
+ClimbingPilot::ClimbingPilot(platform::ScriptedInput& input, Options options)
+    : input_(input), options_(options), random_(options.seed == 0 ? 1u : options.seed) {
+  trace_.reserve(1 << 16);
+  news_.reserve(2048);
+  if (options_.hands == Hands::Gamepad) pad_script_.reserve(1 << 18);
+}
+
+std::string ClimbingPilot::TakeNews() { return std::exchange(news_, {}); }
+
+float ClimbingPilot::Random01() {
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  return static_cast<float>(random_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ClimbingPilot::Trace(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line_, sizeof line_, format, args);
+  va_end(args);
+  trace_.append(line_).push_back('\n');
+}
+
+void ClimbingPilot::PadLine(double t, const char* format, ...) {
+  if (options_.hands != Hands::Gamepad) return;
+  const int n = std::snprintf(line_, sizeof line_, "%.2f", t);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line_ + n, sizeof line_ - static_cast<std::size_t>(n), format, args);
+  va_end(args);
+  pad_script_.append(line_).push_back('\n');
+}
+
+bool ClimbingPilot::Bind(platform::World& world) {
+  if (character_ && camera_) return true;
+  hub_ = world.FindObjectOfType<Climbing::ThirdPersonController>();
+  platform::SceneObject* camera = world.Find(content::climbing::kMainCamera);
+  if (hub_ == nullptr || camera == nullptr) return false;
+  character_ = hub_->gameObject();
+  camera_ = camera->transform();
+  mover_ = hub_->characterMovement;
+  animator_ = character_->GetComponent<platform::Animator>();
+  if (mover_ == nullptr || animator_ == nullptr) return false;
+  last_pos_ = anchor_ = character_->transform().position();
+  anchor_time_ = stop_start_ = phase_start_ = world.time().timeAsDouble();
+  return true;
+}
+
+void ClimbingPilot::BeforeFrame(platform::World& world) {
+  if (done() || !Bind(world)) return;
+  const double t = world.time().timeAsDouble();
+  const float dt = world.time().deltaTime() > 0.0f ? world.time().deltaTime() : world.time().fixedDeltaTime();
+  const std::int64_t frame = world.time().frameCount() + 1;
+  Observe(t, dt);
+  if (done()) return ReleaseAll(frame, t);
+  if (t > options_.timeLimit) {
+    Fail(t, "the course took longer than its time limit");
+    return ReleaseAll(frame, t);
+  }
+  Steer(frame, t);
+  if (done()) ReleaseAll(frame, t);
+}
+
+void ClimbingPilot::Observe(double t, float dt) {
+  const platform::Transform& body = character_->transform();
+  const Vec3 p = body.position();
+  const platform::Quat q = body.rotation();
+  if (!Finite(p) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+    return Fail(t, "the character's transform went NaN");
+
+  const platform::AnimatorStateInfo info = animator_->GetCurrentAnimatorStateInfo(0);
+  int state = -1;
+  for (std::size_t i = 0; i < std::size(kStates); ++i)
+    if (info.IsName(kStates[i])) state = static_cast<int>(i);
+  if (state != state_) {
+    state_ = state;
+    if (state >= 0) {
+      states_seen_ |= 1u << state;
+      Trace("%.2f state %.*s", t, static_cast<int>(kStates[state].size()), kStates[state].data());
+    }
+  }
+  if (hub_->isVaulting) vaulted_ = true;
+  if (mover_->limitMovement) rim_ = true;
+  top_speed_ = std::max(top_speed_, Flat(last_pos_, p) / dt);
+  last_pos_ = p;
+
+  const long second = static_cast<long>(std::floor(t));
+  if (second != last_second_) {
+    last_second_ = second;
+    Trace("%ld s (%.2f, %.2f, %.2f) stop %zu", second, static_cast<double>(p.x), static_cast<double>(p.y),
+          static_cast<double>(p.z), stop_ + 1);
+  }
+  if (math::Distance(p, anchor_) > 0.25f) {
+    anchor_ = p;
+    anchor_time_ = t;
+  } else if (t - anchor_time_ > kStuckSeconds) {
+    return Fail(t, "stuck for 5 s");
+  }
+  if (t - stop_start_ > kStopSeconds) Fail(t, "the stop took longer than 30 s");
+}
+
+void ClimbingPilot::Steer(std::int64_t frame, double t) {
+  const auto stops = content::climbing::CourseStops();
+  const CourseStop& s = stops[stop_];
+  const Vec3 p = character_->transform().position();
+  Hold hold;
+  Vec3 aim = s.from;
+  switch (phase_) {
+    case Phase::Approach:
+      if (Flat(p, s.from) < kArrive && std::abs(p.y - s.from.y) < 0.5f) {
+        phase_ = Phase::Move;
+        phase_start_ = t;
+        delay_ = 0.1 * static_cast<double>(Random01());
+        trigger_ = TriggerDistance(s.move) + 0.1f * (Random01() - 0.5f);
+      } else {
+        hold.forward = true;
+        hold.run = Flat(p, s.from) > 5.0f;
+      }
+      break;
+    case Phase::Move: {
+      aim = s.move == Move::Rim ? s.at : s.to;
+      if (t - phase_start_ < delay_) break;
+      hold.forward = true;
+      hold.run = s.move == Move::Run || s.move == Move::Slide;
+      if (MoveState(s.move) != nullptr && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
+        Press(frame, s.move != Move::Slide);
+        pressed_at_ = t;
+      }
+      if (pressed_at_ >= 0.0 && !vaulted_ && t - pressed_at_ > kStartSeconds)
+        return Fail(t, std::string("no ") + MoveState(s.move) + " after the button");
+      const float tolerance = s.move == Move::Rim ? 0.6f : 0.45f;
+      if (Flat(p, s.to) < tolerance && std::abs(p.y - s.to.y) < 0.3f &&
+          (MoveState(s.move) == nullptr || pressed_at_ >= 0.0)) {
+        phase_ = Phase::Settle;
+        phase_start_ = t;
+      }
+      break;
+    }
+    case Phase::Settle:
+      aim = s.to;
+      if (!hub_->dummy && !hub_->isVaulting && hub_->allowMovement) return EndStop(t);
+      if (t - phase_start_ > kSettleSeconds) return Fail(t, "the hub did not get the body back");
+      break;
+  }
+
+  // The camera turns toward the aim; the stick (or W) pushes along it.
+  const Vec3 f = math::Flatten(math::Forward(camera_->rotation()));
+  const Vec3 d = math::Flatten(aim - p);
+  const bool near = Flat(p, aim) < kNearCamera;
+  const float error = near ? 0.0f : math::WrapAngle180(Yaw(d) - Yaw(f));
+  if (options_.hands == Hands::Keyboard) {
+    hold.forward = hold.forward && std::abs(error) < 30.0f;
+  } else if (hold.forward && math::SqrMagnitude(d) > 1e-6f) {
+    const Vec3 dir = math::Normalize(d);
+    const Vec3 right{f.z, 0.0f, -f.x};
+    const Vec2 stick{math::Dot(dir, right), math::Dot(dir, f)};
+    hold.stick = math::Normalize(stick);
+  }
+  Apply(frame, t, hold, error);
+}
+
+void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float error) {
+  const auto quantize = [](float v, float step) { return std::round(v / step) * step; };
+  if (options_.hands == Hands::Keyboard) {
+    if (hold.forward != held_.forward) {
+      if (hold.forward)
+        input_.At(frame).KeyDown(KeyCode::W);
+      else
+        input_.At(frame).KeyUp(KeyCode::W);
+    }
+    if (hold.run != held_.run) {
+      if (hold.run)
+        input_.At(frame).KeyDown(KeyCode::LeftShift);
+      else
+        input_.At(frame).KeyUp(KeyCode::LeftShift);
+    }
+    // Ten pixels a degree: a third of the way there each frame.
+    const float pixels = std::clamp(quantize(error * 10.0f / 3.0f, 1.0f), -90.0f, 90.0f);
+    if (pixels != 0.0f) input_.At(frame).MouseMotion({pixels, 0.0f});
+    held_ = hold;
+    return;
+  }
+  const Vec2 stick{quantize(hold.stick.x, 0.05f), quantize(hold.stick.y, 0.05f)};
+  if (stick != held_.stick) {
+    input_.At(frame).LeftStick(stick);
+    PadLine(t, " leftx=%.2f lefty=%.2f", static_cast<double>(stick.x), static_cast<double>(-stick.y));
+  }
+  if (hold.run != held_.run) {
+    input_.At(frame).RightTrigger(hold.run ? 1.0f : 0.0f);
+    PadLine(t, " righttrigger=%d", hold.run ? 1 : 0);
+  }
+  const float look = quantize(std::clamp(error / 45.0f, -1.0f, 1.0f), 0.1f);
+  if (look != look_) {
+    input_.At(frame).RightStick({look, 0.0f});
+    PadLine(t, " rightx=%.1f", static_cast<double>(look));
+    look_ = look;
+  }
+  held_ = hold;
+  held_.stick = stick;
+}
+
+void ClimbingPilot::Press(std::int64_t frame, bool jump) {
+  if (options_.hands == Hands::Keyboard) {
+    const KeyCode key = jump ? KeyCode::Space : KeyCode::C;
+    input_.At(frame).KeyDown(key).At(frame + 1).KeyUp(key);
+    return;
+  }
+  const GamepadButton button = jump ? GamepadButton::South : GamepadButton::East;
+  input_.At(frame).GamepadButtonDown(button).At(frame + 1).GamepadButtonUp(button);
+}
+
+void ClimbingPilot::EndStop(double t) {
+  const auto stops = content::climbing::CourseStops();
+  const CourseStop& s = stops[stop_];
+  if (const char* state = MoveState(s.move)) {
+    if (!vaulted_) return Fail(t, "the move never took the body");
+    if ((states_seen_ & (1u << StateIndex(state))) == 0) return Fail(t, std::string("no ") + state + " state");
+  }
+  if (s.move == Move::Rim && !rim_) return Fail(t, "the rim never held the character");
+  if (s.move == Move::Run && top_speed_ < 0.5f * (content::figure::kWalkSpeed + content::figure::kRunSpeed))
+    return Fail(t, "never ran");
+  const Vec3 p = character_->transform().position();
+  Trace("%.2f stop %zu '%s' done at (%.2f, %.2f, %.2f)", t, stop_ + 1, s.name, static_cast<double>(p.x),
+        static_cast<double>(p.y), static_cast<double>(p.z));
+  std::snprintf(line_, sizeof line_, "climbing course: %s (%zu of %zu)", s.name, stop_ + 1, stops.size());
+  if (!news_.empty()) news_ += "; ";
+  news_ += line_;
+
+  ++stop_;
+  stop_start_ = phase_start_ = t;
+  phase_ = Phase::Approach;
+  pressed_at_ = -1.0;
+  states_seen_ = state_ >= 0 ? 1u << state_ : 0u;
+  vaulted_ = rim_ = false;
+  top_speed_ = 0.0f;
+  if (stop_ == stops.size()) {
+    finished_ = true;
+    Trace("%.2f finished", t);
+    news_ += "; at the goal";
+  }
+}
+
+void ClimbingPilot::Fail(double t, const std::string& why) {
+  if (!failure_.empty()) return;
+  const auto stops = content::climbing::CourseStops();
+  failure_ = "stop " + std::to_string(stop_ + 1) + " '" + stops[std::min(stop_, stops.size() - 1)].name + "': " + why;
+  Trace("%.2f FAILED %s", t, failure_.c_str());
+  if (!news_.empty()) news_ += "; ";
+  news_ += "climbing course: " + failure_;
+}
+
+void ClimbingPilot::ReleaseAll(std::int64_t frame, double t) {
+  if (released_) return;
+  released_ = true;
+  Apply(frame, t, Hold{}, 0.0f);
+}
+
+}  // namespace app

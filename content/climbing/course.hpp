@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+
+#include "platform/math/math.hpp"
+
+// The climbing course as level data: where it starts and ends and, in the order a player meets
+// them, where each move is. The scene builds its markings from it and the automatic run steers
+// by it.
+namespace content::climbing {
+
+enum class Move {
+  Walk,       // walk from `from` to `to` (over kerbs, down steps)
+  Run,        // run from `from` to `to` (up the slope, back along the lanes)
+  Rim,        // push past `at` into a rim from `from`, sliding along it to `to`
+  Vault,      // jump at the box whose near face is `at`
+  JumpOver,   // jump at the long low box
+  Slide,      // drop (slide) under the bar
+  Reach,      // jump onto the block, 0.9 high
+  ReachHigh,  // jump onto the block, 1.4 high
+};
+
+struct CourseStop {
+  const char* name;  // what the player does there, for the run's lines and its trace
+  Move move;
+  platform::Vec3 from;  // where the move starts (its marking); the feet's height there
+  platform::Vec3 at;    // the obstacle's near face on the way, or the point the input aims at
+  platform::Vec3 to;    // where the body ends up
+};
+
+inline constexpr platform::Vec3 kCourseStart{-18.0f, 0.0f, -17.0f};  // facing +z
+inline constexpr platform::Vec3 kCourseGoal{18.0f, 0.0f, 5.0f};
+
+// Every stop, start to goal.
+std::span<const CourseStop> CourseStops();
+
+// Room kept for the sections that bring the ledges (braced and free hangs, shimmy, hops,
+// climb-up, let-go) and the drops (from an edge into a hang, down a step and down a drop).
+inline constexpr platform::Vec3 kLedgeSectionOrigin{8.0f, 0.0f, 9.0f};
+inline constexpr platform::Vec3 kDropSectionOrigin{8.0f, 0.0f, -10.0f};
+inline constexpr platform::Vec3 kJumpSectionOrigin{18.0f, 0.0f, -12.0f};
+inline constexpr platform::Vec3 kVaultSectionOrigin{-10.0f, 0.0f, -10.0f};
+
+}  // namespace content::climbing

@@ -200,9 +200,12 @@ void ClimbingPilot::Steer(std::int64_t frame, double t) {
       }
       if (pressed_at_ >= 0.0 && !vaulted_ && t - pressed_at_ > kStartSeconds)
         return Fail(t, std::string("no ") + MoveState(s.move) + " after the button");
-      const float tolerance = s.move == Move::Rim ? 0.6f : 0.45f;
-      if (Flat(p, s.to) < tolerance && std::abs(p.y - s.to.y) < 0.3f &&
-          (MoveState(s.move) == nullptr || pressed_at_ >= 0.0)) {
+      // Along the rim the body keeps off its edge: it is there once past the end's line.
+      const Vec3 way = math::Flatten(s.to - s.from);
+      const bool there = s.move == Move::Rim
+                             ? rim_ && math::Dot(math::Flatten(p - s.from), math::Normalize(way)) > math::Magnitude(way)
+                             : Flat(p, s.to) < 0.45f;
+      if (there && std::abs(p.y - s.to.y) < 0.3f && (MoveState(s.move) == nullptr || pressed_at_ >= 0.0)) {
         phase_ = Phase::Settle;
         phase_start_ = t;
       }

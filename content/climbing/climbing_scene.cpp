@@ -39,8 +39,8 @@ constexpr float kSecondZ = kVaultSectionOrigin.z + 10.0f;
 constexpr CourseStop kStops[] = {
     {"walk over the kerbs", Move::Walk, kCourseStart + Vec3(0, 0, 1), {}, {-18.0f, 0.0f, -9.5f}},
     {"run up the slope", Move::Run, {-18.0f, 0.0f, -9.5f}, {}, {-18.0f, kPlatformHeight, 0.5f}},
-    {"slide along the rim", Move::Rim, {-19.5f, kPlatformHeight, 1.0f}, {-14.0f, kPlatformHeight, 5.0f},
-     {-16.6f, kPlatformHeight, 2.5f}},
+    {"slide along the rim", Move::Rim, {-20.0f, kPlatformHeight, 2.0f}, {-14.0f, kPlatformHeight, 5.5f},
+     {-16.3f, kPlatformHeight, 2.7f}},
     {"walk down the stairs", Move::Walk, {-16.3f, kPlatformHeight, 1.0f}, {}, {-12.5f, 0.0f, 1.0f}},
     {"run to the vault lane", Move::Run, {-12.5f, 0.0f, 0.5f}, {}, {-12.5f, 0.0f, -9.0f}},
     {"vault the first box", Move::Vault, {kVaultLane, 0.0f, -9.0f}, {kVaultLane, 0.0f, kFirstZ - 0.2f},

@@ -12,7 +12,7 @@ namespace content::climbing {
 enum class Move {
   Walk,       // walk from `from` to `to` (over kerbs, down steps)
   Run,        // run from `from` to `to` (up the slope, back along the lanes)
-  Rim,        // push past `at` into a rim from `from`, sliding along it to `to`
+  Rim,        // push toward `at`, over a rim, from `from`: the rim holds the body, which slides along it past `to`
   Vault,      // jump at the box whose near face is `at`
   JumpOver,   // jump at the long low box
   Slide,      // drop (slide) under the bar

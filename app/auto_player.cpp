@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -203,6 +204,12 @@ void AutoPlayer::Lift(std::int64_t frame) {
   if (!finger_down_) return;
   input_.At(frame).TouchEnd(0);
   finger_down_ = false;
+}
+
+bool AutoPlayer::WritePadScript(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << (climbing_ ? climbing_->padScript() : std::string());
+  return static_cast<bool>(out.flush());
 }
 
 void AutoPlayer::PlayClimbing(platform::World& world) {

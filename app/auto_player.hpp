@@ -39,6 +39,9 @@ class AutoPlayer {
   // The hands on the climbing course.
   ClimbingPilot::Hands climbingHands = ClimbingPilot::Hands::Keyboard;
   const ClimbingPilot* climbingPilot() const { return climbing_ ? &*climbing_ : nullptr; }
+  // The climbing run's gamepad input so far (with climbingHands the gamepad), as a --pad-script
+  // file at `path`; false when it cannot be written.
+  bool WritePadScript(const std::string& path) const;
   // On the menu, before the first launch: opens one of kVisitScreens with its menu button,
   // looks at it for a few seconds and closes it again, then plays on as usual. False for a
   // name that is not one of them.

@@ -129,7 +129,7 @@ void ClimbingPilot::BeforeFrame(platform::World& world) {
     Fail(t, "the course took longer than its time limit");
     return ReleaseAll(frame, t);
   }
-  Steer(frame, t);
+  Steer(frame, t, dt);
   if (done()) ReleaseAll(frame, t);
 }
 
@@ -171,7 +171,7 @@ void ClimbingPilot::Observe(double t, float dt) {
   if (t - stop_start_ > kStopSeconds) Fail(t, "the stop took longer than 30 s");
 }
 
-void ClimbingPilot::Steer(std::int64_t frame, double t) {
+void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
   const auto stops = content::climbing::CourseStops();
   const CourseStop& s = stops[stop_];
   const Vec3 p = character_->transform().position();
@@ -195,7 +195,7 @@ void ClimbingPilot::Steer(std::int64_t frame, double t) {
       hold.forward = true;
       hold.run = s.move == Move::Run || s.move == Move::Slide;
       if (MoveState(s.move) != nullptr && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
-        Press(frame, s.move != Move::Slide);
+        Press(frame, t, dt, s.move != Move::Slide);
         pressed_at_ = t;
       }
       if (pressed_at_ >= 0.0 && !vaulted_ && t - pressed_at_ > kStartSeconds)
@@ -255,10 +255,15 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
     held_ = hold;
     return;
   }
+  if (pad_release_ != nullptr && t >= pad_release_at_ - 1e-6) {
+    PadLine(t, " %s=0", pad_release_);
+    pad_release_ = nullptr;
+  }
   const Vec2 stick{quantize(hold.stick.x, 0.05f), quantize(hold.stick.y, 0.05f)};
   if (stick != held_.stick) {
     input_.At(frame).LeftStick(stick);
-    PadLine(t, " leftx=%.2f lefty=%.2f", static_cast<double>(stick.x), static_cast<double>(-stick.y));
+    // + 0: no "-0.00" in the script.
+    PadLine(t, " leftx=%.2f lefty=%.2f", static_cast<double>(stick.x + 0.0f), static_cast<double>(0.0f - stick.y));
   }
   if (hold.run != held_.run) {
     input_.At(frame).RightTrigger(hold.run ? 1.0f : 0.0f);
@@ -267,14 +272,14 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
   const float look = quantize(std::clamp(error / 45.0f, -1.0f, 1.0f), 0.1f);
   if (look != look_) {
     input_.At(frame).RightStick({look, 0.0f});
-    PadLine(t, " rightx=%.1f", static_cast<double>(look));
+    PadLine(t, " rightx=%.1f", static_cast<double>(look + 0.0f));
     look_ = look;
   }
   held_ = hold;
   held_.stick = stick;
 }
 
-void ClimbingPilot::Press(std::int64_t frame, bool jump) {
+void ClimbingPilot::Press(std::int64_t frame, double t, float dt, bool jump) {
   if (options_.hands == Hands::Keyboard) {
     const KeyCode key = jump ? KeyCode::Space : KeyCode::C;
     input_.At(frame).KeyDown(key).At(frame + 1).KeyUp(key);
@@ -282,6 +287,9 @@ void ClimbingPilot::Press(std::int64_t frame, bool jump) {
   }
   const GamepadButton button = jump ? GamepadButton::South : GamepadButton::East;
   input_.At(frame).GamepadButtonDown(button).At(frame + 1).GamepadButtonUp(button);
+  PadLine(t, " %s=1", jump ? "a" : "b");
+  pad_release_ = jump ? "a" : "b";
+  pad_release_at_ = t + static_cast<double>(dt);
 }
 
 void ClimbingPilot::EndStop(double t) {

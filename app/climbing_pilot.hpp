@@ -63,8 +63,8 @@ class ClimbingPilot {
 
   bool Bind(platform::World& world);
   void Observe(double t, float dt);
-  void Steer(std::int64_t frame, double t);
-  void Press(std::int64_t frame, bool jump);
+  void Steer(std::int64_t frame, double t, float dt);
+  void Press(std::int64_t frame, double t, float dt, bool jump);
   void Apply(std::int64_t frame, double t, const Hold& hold, float turn);
   void EndStop(double t);
   void Fail(double t, const std::string& why);
@@ -99,6 +99,8 @@ class ClimbingPilot {
 
   Hold held_;
   float look_ = 0.0f;  // the right stick's x as last scripted
+  const char* pad_release_ = nullptr;  // the pad script's button pressed last frame, to let go of
+  double pad_release_at_ = 0.0;
   std::uint32_t random_;
   bool finished_ = false;
   std::string failure_;

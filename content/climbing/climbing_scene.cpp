@@ -97,11 +97,13 @@ void StepsDown(platform::World& world, const char* name, Vec3 top, Vec3 down, fl
   }
 }
 
-// Two bright posts and a banner across the path at `at`, facing along z.
-void Arch(platform::World& world, const char* name, Vec3 at, const std::shared_ptr<platform::Material>& posts,
+// Two bright posts and a banner across the path at `at`, the path running along the arch's z
+// turned by `yaw`.
+void Arch(platform::World& world, const char* name, Vec3 at, float yaw, const std::shared_ptr<platform::Material>& posts,
           const std::shared_ptr<platform::Material>& banner) {
   SceneObject& arch = world.CreateObject(name);
   arch.transform().SetPosition(at);
+  arch.transform().SetRotation(platform::math::Euler(0.0f, yaw, 0.0f));
   for (float side : {-1.8f, 1.8f}) {
     SceneObject& post = world.CreateObject(std::string(name) + " Post", &arch.transform());
     post.transform().SetLocalPosition({side, 1.5f, 0.0f});
@@ -181,8 +183,8 @@ void BuildCourse(platform::World& world) {
   const auto red = Paint("ArchRed", Color{0.95f, 0.28f, 0.3f, 1});
   const auto green = Paint("ArchGreen", Color{0.3f, 0.82f, 0.4f, 1});
   const auto gold = Paint("ArchGold", Color{1.0f, 0.78f, 0.15f, 1});
-  Arch(world, "Start Arch", kCourseStart + Vec3(0.0f, 0.0f, 0.5f), red, green);
-  Arch(world, "Goal Arch", kCourseGoal, red, gold);
+  Arch(world, "Start Arch", kCourseStart + Vec3(0.0f, 0.0f, 0.5f), 0.0f, red, green);
+  Arch(world, "Goal Arch", kCourseGoal, 90.0f, red, gold);
   PaintCourse(world);
   BuildControlsLine(world);
 

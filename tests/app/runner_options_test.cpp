@@ -48,6 +48,8 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"--visit", "shop"}, "--visit needs --autoplay"},
       {{"--scene", ""}, "--scene: the scene name is empty"},
       {{"--clip", "Walk"}, "--clip needs --scene anim-gallery"},
+      {{"--scene", "climbing", "--write-pad-script", "pad.txt"}, "--write-pad-script needs --autoplay --scene climbing"},
+      {{"--autoplay", "--write-pad-script", "pad.txt"}, "--write-pad-script needs --autoplay --scene climbing"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }

@@ -28,6 +28,9 @@ constexpr float kMinGroundHitSq = 2.0f;
 constexpr float kFeetRay = 0.5f;
 constexpr float kStandWait = 0.1f;
 constexpr float kTurnSmoothTime = 0.1f;
+// Capsule radii between the character and what it leaves or lands beside: a ground jump's end
+// off an obstacle, a drop's step off a pole.
+constexpr float kClearRadii = 2.0f;
 constexpr platform::Color kArcColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 Vec3 FlatUnit(Vec3 v) {
@@ -136,8 +139,7 @@ void JumpPredictionController::JumpToGround(Vec3 dir) {
   if (controller->characterDetection->ThrowRayOnDirection(position, dir, kGroundRay, hit)) {
     const Vec3 off = hit.point - position;
     if (glm::dot(off, off) < kMinGroundHitSq) return;
-    const float radius = controller->slidingCapsuleCollider ? controller->slidingCapsuleCollider->radius() : 0.0f;
-    end = hit.point + hit.normal * (2.0f * radius);
+    end = hit.point + hit.normal * (kClearRadii * CapsuleRadius());
   }
   if (!SetParabola(position, end)) return;
   if (controller->characterAnimation->animator != nullptr) controller->characterAnimation->JumpPrediction(false);
@@ -165,9 +167,16 @@ void JumpPredictionController::FollowParabola(float length) {
 void JumpPredictionController::hasEndedJump() {
   if (controller == nullptr) return;
   if (actualSpeed >= 1.0f && curPoint) {
-    if (!controller->characterMovement->stopMotion) controller->EnableController();
+    MovementCharacterController& mover = *controller->characterMovement;
+    if (!mover.stopMotion) controller->EnableController();
     SetPredictedJump(false);
-    controller->isJumping = false;
+    // The point is where the jump lands. When the mover has seen the flight airborne but not
+    // grounded again (its frame comes after the steps that arrive), clearing isJumping alone
+    // would leave onAir set and the fall playing on the spot or the pole.
+    if (controller->onAir)
+      mover.Landed();
+    else
+      controller->isJumping = false;
   } else if (actualSpeed >= 0.7f && !curPoint) {
     // Physics carries the rest of the fall; the mover clears isJumping when it lands.
     controller->EnableController();
@@ -184,8 +193,10 @@ bool JumpPredictionController::isMidPoint() {
   if (controller == nullptr) return false;
   InputCharacterController& input = *controller->characterInput;
   if (!curPoint || input.drop) {
+    const bool onPole = curPoint && curPoint->type == PointType::Pole;
     curPoint = nullptr;
     controller->EnableController();
+    if (onPole) DropOffPole();
     return false;
   }
   if (curPoint->type != PointType::Pole) return false;
@@ -204,6 +215,30 @@ bool JumpPredictionController::isMidPoint() {
     }
   }
   return true;
+}
+
+float JumpPredictionController::CapsuleRadius() const {
+  return controller->slidingCapsuleCollider ? controller->slidingCapsuleCollider->radius() : 0.0f;
+}
+
+void JumpPredictionController::DropOffPole() {
+  // Handed back on the round top the body would stay balanced there: the mover's edge check
+  // finds no straight rim on a pole and holds the stick, so it could never walk off. It steps
+  // off along its facing, far enough that the capsule clears a pole thinner than the character,
+  // and drops as a jump, so the fall plays and the mover lands it. A way blocked ahead keeps it
+  // standing, from where it can still jump.
+  platform::Rigidbody* rb = controller->characterMovement->rb;
+  if (rb == nullptr) return;
+  const float radius = CapsuleRadius();
+  const Vec3 forward = FlatUnit(transform().forward());
+  platform::RaycastHit hit;
+  if (radius <= 0.0f || forward == Vec3(0.0f) ||
+      controller->characterDetection->ThrowRayOnDirection(rb->position() + math::kUp * radius, forward,
+                                                          kClearRadii * radius + radius, hit))
+    return;
+  rb->SetPosition(rb->position() + forward * (kClearRadii * radius));
+  controller->isJumping = true;
+  if (platform::Animator* animator = controller->characterAnimation->animator) animator->SetBool("Crouch", false);
 }
 
 void JumpPredictionController::SetPredictedJump(bool on) {

@@ -53,6 +53,9 @@ class JumpPredictionController : public platform::Behaviour {
   bool JumpToPoint(Point& best);
   void JumpToGround(platform::Vec3 dir);
   void SetPredictedJump(bool on);
+  float CapsuleRadius() const;
+  // A drop from a pole point: steps the body off the pole's top and lets it fall as a jump.
+  void DropOffPole();
 
   platform::Vec3 origin_{0.0f};
   platform::Vec3 target_{0.0f};

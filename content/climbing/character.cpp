@@ -56,7 +56,9 @@ void BuildController(platform::AnimatorController& c) {
   layer.states.push_back({.name = "Land", .clip = figure::Clip("Land")});
   // The predicted jump: the facade cross-fades into it; it ends crouched on a pole top on
   // "Crouch", or back in locomotion once "PredictedJump" is cleared (a ground jump never sets it,
-  // and its fall takes over through "onAir").
+  // and its fall takes over through "onAir"). The way back waits for the clip's end, not a point
+  // in it: a flight to a point outlasts the take-off, and a non-looping state passes a point
+  // only once.
   layer.states.push_back({.name = "Predicted Jump", .clip = figure::Clip("Predicted Jump")});
   layer.states.push_back({.name = "Pole Stand", .clip = figure::Clip("Pole Stand")});
   layer.transitions.push_back({.from = "Predicted Jump",
@@ -70,7 +72,7 @@ void BuildController(platform::AnimatorController& c) {
                                .conditions = {AnimatorCondition{ConditionMode::IfNot, "Crouch"},
                                               AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
                                .hasExitTime = true,
-                               .exitTime = 0.9f,
+                               .exitTime = 1.0f,
                                .duration = 0.1f});
   layer.transitions.push_back({.from = "Pole Stand",
                                .to = figure::kLocomotionState,

@@ -177,8 +177,6 @@ void BuildCourse(platform::World& world) {
   StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kSecondZ + 1.5f}, {0, 0, 1}, 1.4f, 2.0f, steps);
 
   BuildJumpSection(world, kJumpSectionOrigin);
-  // A kerb step off the far deck's north rim, toward the goal.
-  Block(world, "Far Deck Step", kJumpSectionOrigin + Vec3(0.0f, 0.15f, 13.3f), {8, 0.3f, 0.6f}, kerb);
 
   const auto red = Paint("ArchRed", Color{0.95f, 0.28f, 0.3f, 1});
   const auto green = Paint("ArchGreen", Color{0.3f, 0.82f, 0.4f, 1});

@@ -17,6 +17,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
 namespace {
@@ -26,7 +27,7 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
+using test::kDt;
 constexpr float kWalk = 1.3f;
 constexpr float kRun = 3.6f;
 constexpr float kFallForce = 2.0f;
@@ -51,55 +52,18 @@ std::shared_ptr<platform::AnimatorController> TestController() {
   });
 }
 
-struct CharacterTest : ::testing::Test {
-  platform::World world;
-  SceneObject& camera = world.CreateObject("Main Camera");
-  SceneObject& pivot = world.CreateObject("pivot");
-  SceneObject& character = world.CreateObject("character");
-  platform::Rigidbody* rb = nullptr;
-  platform::Animator* animator = nullptr;
-  ThirdPersonController* hub = nullptr;
-  MovementCharacterController* mover = nullptr;
-  AnimationCharacterController* facade = nullptr;
-  InputCharacterController* input = nullptr;
+struct CharacterTest : ::testing::Test, test::TestRig {
   SceneObject* ground = nullptr;
 
   CharacterTest() {
-    world.time().SetFixedDeltaTime(kDt);
     ground = &Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    platform::World::ConstructionScope scope(world);
-    character.layer = platform::Layers::kIgnoreRaycast;
-    rb = &character.AddComponent<platform::Rigidbody>();
-    rb->SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
-    auto& capsule = character.AddComponent<platform::CapsuleCollider>();
-    capsule.SetRadius(0.3f);
-    capsule.SetHeight(1.8f);
-    capsule.SetCenter({0.0f, 0.9f, 0.0f});
-    animator = &character.AddComponent<platform::Animator>();
-    animator->SetController(TestController());
-    facade = &character.AddComponent<AnimationCharacterController>();
-    hub = character.GetComponent<ThirdPersonController>();
-    mover = character.GetComponent<MovementCharacterController>();
-    input = character.GetComponent<InputCharacterController>();
-    hub->mainCamera = camera.transform();
-    hub->freeCamera = pivot.transform();
-    hub->cameraController = world.CreateObject("FreeLook").AddComponent<CameraController>();
-    hub->slidingCapsuleCollider = capsule;
-    mover->walkSpeed = kWalk;
-    mover->RunSpeed = kRun;
-    mover->fallForce = kFallForce;
+    BuildCharacter(TestController(), {}, 0.0f, {}, [this] {
+      mover->walkSpeed = kWalk;
+      mover->RunSpeed = kRun;
+      mover->fallForce = kFallForce;
+    });
   }
 
-  SceneObject& Box(const char* name, Vec3 centre, Vec3 size, float yaw = 0.0f, float pitch = 0.0f) {
-    SceneObject& o = world.CreateObject(name);
-    o.transform().SetPosition(centre);
-    o.transform().SetRotation(math::Euler(pitch, yaw, 0.0f));
-    o.AddComponent<platform::BoxCollider>().SetSize(size);
-    return o;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
-  }
   float Yaw() const { return math::EulerAngles(character.transform().rotation()).y; }
   float FlatSpeed() const { return glm::length(math::Flatten(rb->velocity())); }
 };

@@ -19,6 +19,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
 namespace {
@@ -28,7 +29,7 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
+using test::kDt;
 constexpr int kLedgeLayer = 8;
 constexpr int kClimbLayer = 9;
 constexpr float kHoldHeight = 1.55f;
@@ -69,16 +70,7 @@ struct ClimbDriver : platform::Behaviour {
   void OnAnimatorIK(int layer) override { climb->onAnimatorIK(layer); }
 };
 
-struct ClimbTest : ::testing::Test {
-  platform::World world;
-  SceneObject& camera = world.CreateObject("Main Camera");
-  SceneObject& pivot = world.CreateObject("pivot");
-  SceneObject& character = world.CreateObject("character");
-  platform::Animator* animator = nullptr;
-  ThirdPersonController* hub = nullptr;
-  AnimationCharacterController* facade = nullptr;
-  InputCharacterController* input = nullptr;
-  DetectionCharacterController* probes = nullptr;
+struct ClimbTest : ::testing::Test, test::TestRig {
   ClimbController* climb = nullptr;
   CameraController* cameras = nullptr;
   SceneObject* wall = nullptr;
@@ -86,53 +78,29 @@ struct ClimbTest : ::testing::Test {
   HandlePoints* points = nullptr;
 
   ClimbTest() {
-    world.time().SetFixedDeltaTime(kDt);
     Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    wall = &Box("wall", {0.0f, 0.45f, kWallZ + 0.4f}, {6.0f, 1.9f, 0.8f}, kClimbLayer);
+    wall = &Box("wall", {0.0f, 0.45f, kWallZ + 0.4f}, {6.0f, 1.9f, 0.8f}, 0.0f, 0.0f, kClimbLayer);
     ledge = &Ledge("ledge", {0.0f, kHoldHeight, kWallZ}, 3);
     points = ledge->GetComponentInChildren<HandlePoints>();
-    platform::World::ConstructionScope scope(world);
-    character.layer = platform::Layers::kIgnoreRaycast;
-    character.transform().SetPosition({0.0f, 0.0f, kStandZ});
-    character.AddComponent<platform::Rigidbody>().SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
-    auto& capsule = character.AddComponent<platform::CapsuleCollider>();
-    capsule.SetRadius(0.3f);
-    capsule.SetHeight(1.8f);
-    capsule.SetCenter({0.0f, 0.9f, 0.0f});
-    animator = &character.AddComponent<platform::Animator>();
-    animator->SetController(TestController());
-    facade = &character.AddComponent<AnimationCharacterController>();
-    hub = character.GetComponent<ThirdPersonController>();
-    input = character.GetComponent<InputCharacterController>();
-    probes = character.GetComponent<DetectionCharacterController>();
-    probes->ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
-    probes->climbLayer = platform::LayerMask::Layer(kClimbLayer);
-    probes->OriginLedgeRay = {0.0f, 1.0f, 0.0f};
-    probes->OriginFeetRay = {0.0f, -1.2f, -0.3f};
-    hub->mainCamera = camera.transform();
-    hub->freeCamera = pivot.transform();
-    cameras = &world.CreateObject("FreeLook").AddComponent<CameraController>();
-    hub->cameraController = cameras;
-    hub->slidingCapsuleCollider = capsule;
-    climb = &character.AddComponent<ClimbController>();
-    climb->LHand = Bone("LHand", {-0.2f, 1.5f, 0.2f});
-    climb->RHand = Bone("RHand", {0.2f, 1.5f, 0.2f});
-    climb->LFoot = Bone("LFoot", {-0.1f, 0.3f, 0.2f});
-    climb->RFoot = Bone("RFoot", {0.1f, 0.3f, 0.2f});
-    // Without a humanoid rig the match moves the root: it hangs 0.3 (braced) or 0.1 (free) off
-    // the wall, the hands 1.5 up; the hand probes start just above the hold.
-    climb->BracedHangOffset = {0.0f, -kHoldHeight, -0.3f};
-    climb->FreeHangOffset = {0.0f, -kHoldHeight, -0.1f};
-    climb->originHandIKBracedOffset = climb->originHandIKFreeOffset = {0.0f, kHoldHeight + 0.02f, 0.0f};
+    BuildCharacter(TestController(), {0.0f, 0.0f, kStandZ}, 0.0f, {}, [this] {
+      probes->ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
+      probes->climbLayer = platform::LayerMask::Layer(kClimbLayer);
+      probes->OriginLedgeRay = {0.0f, 1.0f, 0.0f};
+      probes->OriginFeetRay = {0.0f, -1.2f, -0.3f};
+      cameras = cameraController;
+      climb = &character.AddComponent<ClimbController>();
+      climb->LHand = Bone("LHand", {-0.2f, 1.5f, 0.2f});
+      climb->RHand = Bone("RHand", {0.2f, 1.5f, 0.2f});
+      climb->LFoot = Bone("LFoot", {-0.1f, 0.3f, 0.2f});
+      climb->RFoot = Bone("RFoot", {0.1f, 0.3f, 0.2f});
+      // Without a humanoid rig the match moves the root: it hangs 0.3 (braced) or 0.1 (free) off
+      // the wall, the hands 1.5 up; the hand probes start just above the hold.
+      climb->BracedHangOffset = {0.0f, -kHoldHeight, -0.3f};
+      climb->FreeHangOffset = {0.0f, -kHoldHeight, -0.1f};
+      climb->originHandIKBracedOffset = climb->originHandIKFreeOffset = {0.0f, kHoldHeight + 0.02f, 0.0f};
+    });
   }
 
-  SceneObject& Box(const char* name, Vec3 centre, Vec3 size, int layer = 0) {
-    SceneObject& o = world.CreateObject(name);
-    o.layer = layer;
-    o.transform().SetPosition(centre);
-    o.AddComponent<platform::BoxCollider>().SetSize(size);
-    return o;
-  }
   // A ledge facing the character (forward into the wall), its origin at the hold, with `count`
   // points 0.5 apart centred on it, the last its right end.
   SceneObject& Ledge(const char* name, Vec3 hold, int count) {
@@ -158,9 +126,6 @@ struct ClimbTest : ::testing::Test {
     SceneObject& b = world.CreateObject(name, &character.transform());
     b.transform().SetLocalPosition(at);
     return b.transform();
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
   }
   // The first frames run, then the character stands on the ground ready to climb.
   void Ready() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "climbing/jump_prediction_controller.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
@@ -15,6 +17,7 @@ class JumpAction : public platform::Behaviour {
   JumpPredictionController* jump = nullptr;
   bool running = false;
   int enables = 0;  // physics steps in which the body went from kinematic to dynamic
+  int handBacks = 0;  // physics steps that ran the hub's EnableController (its 0.3 pull down)
   void OnFrame() override {
     if (running) return;
     jump->CheckJump();
@@ -24,6 +27,7 @@ class JumpAction : public platform::Behaviour {
     if (!running) return;
     const platform::Rigidbody& rb = *jump->controller->characterMovement->rb;
     const bool wasKinematic = rb.isKinematic();
+    const float fall = rb.velocity().y;
     if (!jump->moving()) {
       running = jump->isMidPoint();
     } else {
@@ -31,6 +35,7 @@ class JumpAction : public platform::Behaviour {
       jump->FollowParabola(0.7f);
     }
     if (wasKinematic && !rb.isKinematic()) ++enables;
+    if (std::abs(rb.velocity().y - fall + 0.3f) < 1e-4f) ++handBacks;
   }
 };
 

@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/debug_view.hpp"
 #include "tests/climbing/jump_action.hpp"
+#include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
 namespace {
@@ -30,7 +31,7 @@ namespace math = platform::math;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
+using test::kDt;
 // The capsule reaches this far below the origin, so the body rests with its origin above the
 // ground and the rays down from it start outside the ground.
 constexpr float kSkin = 0.02f;
@@ -45,50 +46,19 @@ std::shared_ptr<platform::AnimatorController> TestController() {
   });
 }
 
-struct JumpTest : ::testing::Test {
-  platform::World world;
-  SceneObject& camera = world.CreateObject("Main Camera");
-  SceneObject& character = world.CreateObject("character");
-  platform::Rigidbody* rb = nullptr;
-  platform::Animator* animator = nullptr;
-  ThirdPersonController* hub = nullptr;
-  MovementCharacterController* mover = nullptr;
-  InputCharacterController* input = nullptr;
+struct JumpTest : ::testing::Test, test::TestRig {
   JumpPredictionController* jump = nullptr;
 
   JumpTest() {
-    world.time().SetFixedDeltaTime(kDt);
     Box("ground", {0.0f, -0.5f, -9.85f}, {40.0f, 1.0f, 20.3f});  // its rim 0.3 ahead
     Box("lower ground", {0.0f, -1.5f, 10.0f}, {40.0f, 1.0f, 20.0f});
-    platform::World::ConstructionScope scope(world);
-    character.layer = platform::Layers::kIgnoreRaycast;
-    rb = &character.AddComponent<platform::Rigidbody>();
-    rb->SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
-    auto& capsule = character.AddComponent<platform::CapsuleCollider>();
-    capsule.SetRadius(0.3f);
-    capsule.SetHeight(1.8f);
-    capsule.SetCenter({0.0f, 0.9f - kSkin, 0.0f});
-    animator = &character.AddComponent<platform::Animator>();
-    animator->SetController(TestController());
-    character.AddComponent<AnimationCharacterController>();
-    hub = character.GetComponent<ThirdPersonController>();
-    mover = character.GetComponent<MovementCharacterController>();
-    input = character.GetComponent<InputCharacterController>();
-    jump = &character.AddComponent<JumpPredictionController>();
-    hub->mainCamera = camera.transform();
-    hub->freeCamera = world.CreateObject("pivot").transform();
-    hub->cameraController = world.CreateObject("FreeLook").AddComponent<CameraController>();
-    hub->slidingCapsuleCollider = capsule;
-    mover->walkSpeed = 1.3f;
-    mover->fallForce = 2.0f;
+    BuildCharacter(TestController(), {}, kSkin, {}, [this] {
+      jump = &character.AddComponent<JumpPredictionController>();
+      mover->walkSpeed = 1.3f;
+      mover->fallForce = 2.0f;
+    });
   }
 
-  SceneObject& Box(const char* name, Vec3 centre, Vec3 size) {
-    SceneObject& o = world.CreateObject(name);
-    o.transform().SetPosition(centre);
-    o.AddComponent<platform::BoxCollider>().SetSize(size);
-    return o;
-  }
   // A thin pole whose top is at `top`, its set below it and the one point on the top; the pole
   // object, the set's grandparent, is tagged "Pole".
   Point& Spot(Vec3 top, PointType type = PointType::Pole, SceneObject* on = nullptr) {
@@ -105,9 +75,6 @@ struct JumpTest : ::testing::Test {
     p.type = type;
     set->pointsInOrder.emplace_back(p);
     return p;
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
   }
   // Settles, then stands at an edge with jump held and the stick forward.
   void Ready(platform::Vec2 stick = {0.0f, 1.0f}) {
@@ -277,6 +244,7 @@ TEST_F(JumpTest, NothingAheadFliesFourAheadAndHandsTheBodyBackAtSeventyPercent) 
   Step();
   EXPECT_FALSE(action.running);  // isMidPoint ended it
   EXPECT_EQ(action.enables, 1);
+  EXPECT_EQ(action.handBacks, 2);  // hasEndedJump's EnableController, then isMidPoint's
   for (int i = 0; i < 100 && hub->isJumping; ++i) Step();
   EXPECT_FALSE(hub->isJumping);  // the mover landed it
   EXPECT_FALSE(std::isnan(rb->position().y));
@@ -347,6 +315,40 @@ TEST_F(JumpTest, APoleKeepsTheBodyTurnsWithTheStickWaitsATenthAndLetsDropFall) {
   EXPECT_FALSE(jump->curPoint);
   EXPECT_FALSE(rb->isKinematic());
 }
+
+// A drop steps the body off the pole top along its facing, 2 capsule radii, and falls as a jump;
+// with the way ahead blocked it stays standing rather than being put into the obstacle.
+struct PoleDrop {
+  const char* name;
+  bool blocked;
+};
+void PrintTo(const PoleDrop& c, std::ostream* os) { *os << c.name; }
+class JumpPoleDrops : public JumpTest, public ::testing::WithParamInterface<PoleDrop> {};
+
+TEST_P(JumpPoleDrops, StepOffAlongTheFacingUnlessTheWayIsBlocked) {
+  auto& action = character.AddComponent<JumpAction>();
+  action.jump = jump;
+  const Vec3 top{0.0f, 0.5f, 2.0f};
+  Spot(top);
+  if (GetParam().blocked) Box("wall", {0.0f, 1.2f, 2.5f}, {2.0f, 1.0f, 0.1f});
+  Ready();
+  Step(37);  // the flight and its arrival
+  ASSERT_FALSE(jump->moving());
+  ASSERT_TRUE(action.running);
+  input->jump = false;
+  input->movement = {0.0f, 0.0f};
+  input->drop = true;
+  Step();
+  EXPECT_FALSE(action.running);
+  EXPECT_FALSE(rb->isKinematic());
+  const Vec3 expected = GetParam().blocked ? top : top + Vec3(0.0f, 0.0f, 0.6f);
+  EXPECT_LT(glm::distance(rb->position(), expected), 0.02f);
+  EXPECT_EQ(hub->isJumping, !GetParam().blocked);
+  EXPECT_EQ(animator->GetBool("Crouch"), GetParam().blocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpPoleDrops,
+                         ::testing::Values(PoleDrop{"WayFree", false}, PoleDrop{"WayBlocked", true}), CaseName);
 
 // ---- The arc --------------------------------------------------------------------------------
 

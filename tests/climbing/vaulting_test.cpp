@@ -25,6 +25,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/gizmos.hpp"
+#include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
 namespace {
@@ -33,7 +34,7 @@ namespace math = platform::math;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
+using test::kDt;
 constexpr float kSkin = 0.01f;
 constexpr int kClimb = 11;
 constexpr VaultActions kObstacleMoves =
@@ -99,16 +100,8 @@ struct Settings {
   }
 };
 
-struct VaultTest : ::testing::Test {
-  platform::World world;
-  SceneObject& camera = world.CreateObject("Main Camera");
-  SceneObject& pivot = world.CreateObject("pivot");
-  SceneObject& character = world.CreateObject("character");
+struct VaultTest : ::testing::Test, test::TestRig {
   Settings settings;
-  platform::Rigidbody* rb = nullptr;
-  platform::Animator* animator = nullptr;
-  ThirdPersonController* hub = nullptr;
-  InputCharacterController* input = nullptr;
   VaultingController* vaulting = nullptr;
   SwitchCameras* cameras = nullptr;
   platform::FreeLookCamera* freeLook = nullptr;
@@ -116,47 +109,27 @@ struct VaultTest : ::testing::Test {
   SceneObject* ground = nullptr;
 
   VaultTest() {
-    world.time().SetFixedDeltaTime(kDt);
     ground = &Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
     cameras = &camera.AddComponent<SwitchCameras>();
     freeLook = &world.CreateObject("FreeLook").AddComponent<platform::FreeLookCamera>();
     slideCam = &world.CreateObject("Slide").AddComponent<platform::VirtualCamera>();
     cameras->FreeLook = *freeLook;
     cameras->Slide = *slideCam;
-    platform::World::ConstructionScope scope(world);
-    character.layer = platform::Layers::kIgnoreRaycast;
-    character.transform().SetPosition({0.0f, kSkin, 0.0f});
-    rb = &character.AddComponent<platform::Rigidbody>();
-    rb->SetConstraints(platform::RigidbodyConstraints::FreezeRotation);
-    auto& capsule = character.AddComponent<platform::CapsuleCollider>();
-    capsule.SetRadius(0.3f);
-    capsule.SetHeight(1.8f);
-    capsule.SetCenter({0.0f, 0.9f - kSkin, 0.0f});
-    // A rig of the left hand alone, 0.3 to the body's left: the IK goals need a humanoid.
-    world.CreateObject("hand", &character.transform()).transform().SetLocalPosition({-0.3f, 1.2f, 0.0f});
-    animator = &character.AddComponent<platform::Animator>();
-    platform::HumanBoneMap map;
-    map[platform::HumanBodyBones::LeftHand] = "hand";
-    animator->SetBoneMap(map);
-    animator->SetController(TestController());
-    character.AddComponent<AnimationCharacterController>();
-    hub = character.GetComponent<ThirdPersonController>();
-    input = character.GetComponent<InputCharacterController>();
-    vaulting = character.GetComponent<VaultingController>();
-    hub->mainCamera = camera.transform();
-    hub->freeCamera = pivot.transform();
-    hub->cameraController = world.CreateObject("FreeLookRig").AddComponent<CameraController>();
-    hub->slidingCapsuleCollider = capsule;
-    character.GetComponent<DetectionCharacterController>()->climbLayer = platform::LayerMask::Layer(kClimb);
+    BuildCharacter(
+        TestController(), {0.0f, kSkin, 0.0f}, kSkin,
+        [this] {
+          // A rig of the left hand alone, 0.3 to the body's left: the IK goals need a humanoid.
+          world.CreateObject("hand", &character.transform()).transform().SetLocalPosition({-0.3f, 1.2f, 0.0f});
+          platform::HumanBoneMap map;
+          map[platform::HumanBodyBones::LeftHand] = "hand";
+          animator->SetBoneMap(map);
+        },
+        [this] {
+          vaulting = character.GetComponent<VaultingController>();
+          probes->climbLayer = platform::LayerMask::Layer(kClimb);
+        });
   }
 
-  SceneObject& Box(const char* name, Vec3 centre, Vec3 size, float yaw = 0.0f, float pitch = 0.0f) {
-    SceneObject& o = world.CreateObject(name);
-    o.transform().SetPosition(centre);
-    o.transform().SetRotation(math::Euler(pitch, yaw, 0.0f));
-    o.AddComponent<platform::BoxCollider>().SetSize(size);
-    return o;
-  }
   // A unit box sized by its local scale under an unscaled parent, as the scene builds them:
   // its front face at z = `front` (turned `yaw` about its centre), `depth` deep, `height` high.
   SceneObject& Obstacle(const char* tag, float front, float depth, float height, float yaw = 0.0f,

@@ -13,6 +13,7 @@
 #include "climbing/third_person_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/content.hpp"
+#include "tests/content/climbing/figure_world.hpp"
 #include "content/figure/clips.hpp"
 #include "content/figure/skeleton.hpp"
 #include "platform/core/log.hpp"
@@ -30,41 +31,16 @@ using platform::KeyCode;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
+using content::climbing::test::kDt;
 
-struct Character : ::testing::Test {
-  platform::LogCapture log;
-  platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  SceneObject* character = nullptr;
-  Climbing::ThirdPersonController* hub = nullptr;
-  Climbing::MovementCharacterController* mover = nullptr;
-  platform::Animator* animator = nullptr;
-
-  Character() { content::RegisterAll(); }
-
+struct Character : ::testing::Test, content::climbing::test::FigureWorld {
   // Builds the character on `ground` (boxes: centre, size), facing +z at `at`.
   void Build(std::initializer_list<std::pair<Vec3, Vec3>> ground, Vec3 at = Vec3(0.0f)) {
     platform::World::ConstructionScope scope(world);
-    for (const auto& [centre, size] : ground) {
-      SceneObject& box = world.CreateObject("ground");
-      box.transform().SetPosition(centre);
-      box.AddComponent<platform::BoxCollider>().SetSize(size);
-    }
-    SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCameraRig));
-    character = &world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCharacter), at,
-                                   math::kIdentity);
-    content::climbing::AttachCharacter(*character, rig);
-    hub = character->GetComponent<Climbing::ThirdPersonController>();
-    mover = character->GetComponent<Climbing::MovementCharacterController>();
-    animator = character->GetComponent<platform::Animator>();
+    for (const auto& [centre, size] : ground) Box("ground", centre, size);
+    SpawnCharacter(at);
   }
   void BuildFlat() { Build({{{0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}}}); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
-  }
-  void Press(KeyCode key) { script.At(world.time().frameCount() + 1).KeyDown(key); }
   Vec3 Flat() const { return math::Flatten(character->transform().position()); }
   platform::Transform& Bone(figure::Bone b) const { return *animator->GetBoneTransform(figure::Human(b)); }
   // Height of the sole under an ankle above `surface`.

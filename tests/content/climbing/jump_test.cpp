@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "climbing/grab_points.hpp"
 #include "climbing/input_character_controller.hpp"
@@ -19,6 +21,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "tests/climbing/jump_action.hpp"
+#include "tests/content/climbing/figure_world.hpp"
 
 namespace {
 
@@ -26,46 +29,24 @@ namespace math = platform::math;
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr float kDt = 0.02f;
 constexpr float kNear = 0.05f;
 
-struct Jumps : ::testing::Test {
-  platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  SceneObject* character = nullptr;
-  Climbing::ThirdPersonController* hub = nullptr;
-  Climbing::InputCharacterController* input = nullptr;
+struct Jumps : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::JumpPredictionController* jump = nullptr;
   Climbing::JumpAction* action = nullptr;
-  platform::Rigidbody* rb = nullptr;
-
-  Jumps() { content::RegisterAll(); }
 
   // The character on the deck at (x, z), facing +z.
   void Build(float x, float z) {
     {
       platform::World::ConstructionScope scope(world);
-      SceneObject& ground = world.CreateObject("ground");
-      ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-      ground.AddComponent<platform::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+      Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
       content::climbing::BuildJumpSection(world, Vec3(0.0f));
-      SceneObject& rig =
-          world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCameraRig));
-      character = &world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCharacter),
-                                     {x, content::climbing::kJumpDeckHeight, z}, math::kIdentity);
-      content::climbing::AttachCharacter(*character, rig);
-      hub = character->GetComponent<Climbing::ThirdPersonController>();
-      input = character->GetComponent<Climbing::InputCharacterController>();
+      SpawnCharacter({x, content::climbing::kJumpDeckHeight, z});
       jump = character->GetComponent<Climbing::JumpPredictionController>();
-      rb = character->GetComponent<platform::Rigidbody>();
       action = &character->AddComponent<Climbing::JumpAction>();
       action->jump = jump;
     }
     Step(20);  // settles on the deck
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) world.Step(kDt);
   }
   // Holds jump with the stick toward the world heading `degrees`, whatever the camera's yaw.
   void Aim(float degrees) {
@@ -73,11 +54,11 @@ struct Jumps : ::testing::Test {
     input->movement = {std::sin(yaw), std::cos(yaw)};
     input->jump = true;
   }
-  // Frames until a flight has started and ended, at most `limit`.
-  void Fly(int limit = 100) {
+  // Frames of `frame` seconds until a flight has started and ended, at most `limit`.
+  void Fly(int limit = 100, float frame = content::climbing::test::kDt) {
     bool flew = false;
     for (int i = 0; i < limit && (!flew || jump->moving()); ++i) {
-      Step(1);
+      world.Step(frame);
       if (jump->moving()) {
         flew = true;
         input->jump = false;
@@ -91,9 +72,10 @@ struct Jumps : ::testing::Test {
     const Vec3 p = rb->position();
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
   }
+  bool InState(const char* state) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
 };
 
-TEST_F(Jumps, EdgeToPoleToPoleThenTheDropHandsTheBodyToPhysics) {
+TEST_F(Jumps, EdgeToPoleToPoleThenADropAtOnceFallsToTheGroundBelow) {
   Build(-2.5f, 2.7f);
   Aim(0.0f);
   Fly();
@@ -108,6 +90,7 @@ TEST_F(Jumps, EdgeToPoleToPoleThenTheDropHandsTheBodyToPhysics) {
   ASSERT_TRUE(action->running);
   EXPECT_LT(glm::distance(rb->position(), PointOf("Pole B")), kNear);
 
+  // Drop within the stand's first tenth, the stick at rest.
   input->movement = {0.0f, 0.0f};
   input->drop = true;
   Step(2);
@@ -115,12 +98,61 @@ TEST_F(Jumps, EdgeToPoleToPoleThenTheDropHandsTheBodyToPhysics) {
   EXPECT_FALSE(action->running);
   EXPECT_FALSE(rb->isKinematic());
   EXPECT_FALSE(jump->curPoint);
-  // Physics has the body now; it rests on the pole top.
-  Step(50);
-  EXPECT_TRUE(Finite());
-  EXPECT_LT(glm::distance(rb->position(), PointOf("Pole B")), kNear);
+  // Physics has the body now: it falls beside the pole to the yard, and the fall lands.
+  bool fell = false;
+  for (int i = 0; i < 60; ++i) {
+    Step(1);
+    ASSERT_TRUE(Finite());
+    fell = fell || hub->onAir;
+  }
+  EXPECT_TRUE(fell);
   EXPECT_FALSE(hub->isJumping);
+  EXPECT_FALSE(hub->dummy);
+  EXPECT_LT(rb->position().y, 0.05f);
+  const Vec3 off = rb->position() - PointOf("Pole B");
+  EXPECT_GT(glm::length(Vec3(off.x, 0.0f, off.z)), 0.45f);  // clear of the pole: its radius and the capsule's
+  EXPECT_FALSE(InState("Pole Stand"));
+  EXPECT_FALSE(InState("Fall"));
 }
+
+// Arrival on a point lands the jump whatever the frames: with several physics steps in a frame
+// the mover sees the flight airborne and never grounded before the arrival step.
+struct Arrival {
+  const char* name;
+  float x;      // the deck spot to jump from: ahead of Pole A, or of the terrace's spots
+  float frame;  // seconds per frame, physics steps 0.02
+  bool pole;
+};
+void PrintTo(const Arrival& c, std::ostream* os) { *os << c.name; }
+class JumpArrivals : public Jumps, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(JumpArrivals, EndStandingOnASpotOrCrouchedOnAPoleNeverInTheFall) {
+  const Arrival& c = GetParam();
+  Build(c.x, 2.7f);
+  Aim(0.0f);
+  Fly(100, c.frame);
+  ASSERT_FALSE(jump->moving());
+  ASSERT_TRUE(jump->curPoint);
+  input->movement = {0.0f, 0.0f};
+  for (int i = 0; i < static_cast<int>(1.0f / c.frame); ++i) {
+    world.Step(c.frame);
+    ASSERT_FALSE(InState("Fall")) << i;
+  }
+  EXPECT_FALSE(hub->onAir);
+  EXPECT_FALSE(hub->isJumping);
+  EXPECT_TRUE(InState(c.pole ? "Pole Stand" : "Locomotion"));
+  // The hub has the body on a spot; on a pole the stand keeps it until a drop or the next jump.
+  EXPECT_EQ(hub->dummy, c.pole);
+  EXPECT_EQ(rb->isKinematic(), c.pole);
+  EXPECT_EQ(action->running, c.pole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpArrivals,
+                         ::testing::Values(Arrival{"PoleOneStepFrames", -2.5f, 0.02f, true},
+                                           Arrival{"PoleFourStepFrames", -2.5f, 0.08f, true},
+                                           Arrival{"SpotOneStepFrames", 2.5f, 0.02f, false},
+                                           Arrival{"SpotFourStepFrames", 2.5f, 0.08f, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Jumps, AJumpToAGroundSpotEndsOnItWithTheBodyHandedBack) {
   Build(2.5f, 2.7f);

@@ -13,6 +13,7 @@
 #include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/content.hpp"
+#include "tests/content/climbing/figure_world.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
@@ -99,24 +100,14 @@ struct RunCase {
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
-class Runs : public ::testing::TestWithParam<RunCase> {
- protected:
-  platform::LogCapture log;
-  platform::World world;
-  platform::ScriptedInput& script =
-      platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-};
+class Runs : public ::testing::TestWithParam<RunCase>, public content::climbing::test::FigureWorld {};
 
 TEST_P(Runs, ARunAtTheObstacleEndsBeyondItOrOnTopWithTheFeetAtTheLandingAndTheHubInControl) {
   const RunCase& c = GetParam();
-  content::RegisterAll();
   world.time().SetFixedDeltaTime(kDt);
-  SceneObject* character = nullptr;
   {
     platform::World::ConstructionScope scope(world);
-    SceneObject& ground = world.CreateObject("ground");
-    ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<platform::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+    Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
     SceneObject& parent = world.CreateObject("obstacles");
     SceneObject& o = world.CreateObject("obstacle", &parent.transform());
     o.tag = c.tag;
@@ -124,13 +115,8 @@ TEST_P(Runs, ARunAtTheObstacleEndsBeyondItOrOnTopWithTheFeetAtTheLandingAndTheHu
     o.transform().SetLocalPosition(c.centre);
     o.transform().SetLocalScale(c.size);
     o.AddComponent<platform::BoxCollider>();
-    SceneObject& rig =
-        world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCameraRig));
-    character = &world.Instantiate(*platform::Resources::Load<platform::Template>(content::climbing::kCharacter),
-                                   Vec3(0.0f), math::kIdentity);
-    content::climbing::AttachCharacter(*character, rig);
+    SpawnCharacter();
   }
-  auto* hub = character->GetComponent<Climbing::ThirdPersonController>();
   auto* vaulting = character->GetComponent<VaultingController>();
   for (int i = 0; i < 30; ++i) world.Step(kDt);
   script.At(world.time().frameCount() + 1).KeyDown(KeyCode::W);

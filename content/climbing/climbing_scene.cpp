@@ -64,7 +64,7 @@ void BuildYard(platform::World& world) {
 
   BuildVaultSection(world, {9.0f, 0.0f, 2.0f});
   BuildJumpSection(world, {12, 0, -12});
-  BuildDropSection(world, {-13, 0, 10});
+  BuildDropSection(world, {-11, 0, 10});
 
   SceneObject& rig = world.Instantiate(*platform::Resources::Load<platform::Template>(kCameraRig));
   SceneObject& character = world.Instantiate(*platform::Resources::Load<platform::Template>(kCharacter),

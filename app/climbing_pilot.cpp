@@ -57,6 +57,7 @@ const char* MoveState(Move m) {
 // hands' variation.
 float TriggerDistance(Move m) { return m == Move::Slide ? 0.75f : 0.5f; }
 
+constexpr KeyCode kMoveKeys[] = {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D};
 constexpr float kArrive = 0.35f;       // at a stop's start
 constexpr float kNearCamera = 0.8f;    // closer than this the camera is left where it is
 constexpr double kStopSeconds = 30.0;  // one stop, start to end
@@ -182,17 +183,15 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       if (Flat(p, s.from) < kArrive && std::abs(p.y - s.from.y) < 0.5f) {
         phase_ = Phase::Move;
         phase_start_ = t;
-        delay_ = 0.1 * static_cast<double>(Random01());
         trigger_ = TriggerDistance(s.move) + 0.1f * (Random01() - 0.5f);
       } else {
-        hold.forward = true;
+        hold.move = true;
         hold.run = Flat(p, s.from) > 5.0f;
       }
       break;
     case Phase::Move: {
       aim = s.move == Move::Rim ? s.at : s.to;
-      if (t - phase_start_ < delay_) break;
-      hold.forward = true;
+      hold.move = true;
       hold.run = s.move == Move::Run || s.move == Move::Slide;
       if (MoveState(s.move) != nullptr && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
         Press(frame, t, dt, s.move != Move::Slide);
@@ -218,30 +217,35 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       break;
   }
 
-  // The camera turns toward the aim; the stick (or W) pushes along it.
+  // The camera turns toward the aim; the keys nearest its bearing from the camera (or the stick)
+  // push along it, so the body never stands still facing an edge while the camera comes round.
   const Vec3 f = math::Flatten(math::Forward(camera_->rotation()));
   const Vec3 d = math::Flatten(aim - p);
-  const bool near = Flat(p, aim) < kNearCamera;
-  const float error = near ? 0.0f : math::WrapAngle180(Yaw(d) - Yaw(f));
-  if (options_.hands == Hands::Keyboard) {
-    hold.forward = hold.forward && std::abs(error) < 30.0f;
-  } else if (hold.forward && math::SqrMagnitude(d) > 1e-6f) {
+  const float bearing = math::SqrMagnitude(d) > 1e-6f ? math::WrapAngle180(Yaw(d) - Yaw(f)) : 0.0f;
+  const float turn = Flat(p, aim) < kNearCamera ? 0.0f : bearing;
+  if (hold.move && options_.hands == Hands::Keyboard) {
+    const float b = std::abs(bearing);
+    if (b < 67.5f) hold.keys |= 1u << 0;                          // W
+    if (b > 112.5f) hold.keys |= 1u << 2;                         // S
+    if (b > 22.5f && b < 157.5f) hold.keys |= bearing > 0.0f ? 1u << 3 : 1u << 1;  // D or A
+  } else if (hold.move && math::SqrMagnitude(d) > 1e-6f) {
     const Vec3 dir = math::Normalize(d);
     const Vec3 right{f.z, 0.0f, -f.x};
-    const Vec2 stick{math::Dot(dir, right), math::Dot(dir, f)};
-    hold.stick = math::Normalize(stick);
+    hold.stick = math::Normalize(Vec2{math::Dot(dir, right), math::Dot(dir, f)});
   }
-  Apply(frame, t, hold, error);
+  Apply(frame, t, hold, turn);
 }
 
 void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float error) {
   const auto quantize = [](float v, float step) { return std::round(v / step) * step; };
   if (options_.hands == Hands::Keyboard) {
-    if (hold.forward != held_.forward) {
-      if (hold.forward)
-        input_.At(frame).KeyDown(KeyCode::W);
+    for (std::size_t i = 0; i < std::size(kMoveKeys); ++i) {
+      const bool down = (hold.keys >> i) & 1u;
+      if (down == (((held_.keys >> i) & 1u) != 0u)) continue;
+      if (down)
+        input_.At(frame).KeyDown(kMoveKeys[i]);
       else
-        input_.At(frame).KeyUp(KeyCode::W);
+        input_.At(frame).KeyUp(kMoveKeys[i]);
     }
     if (hold.run != held_.run) {
       if (hold.run)

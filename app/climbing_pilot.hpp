@@ -19,7 +19,8 @@ namespace app {
 
 // The climbing course's automatic run. It plays as a player's hands would, through the input
 // devices only: it turns the camera toward the next point with the mouse (or the right stick),
-// walks there with W (or the left stick, relative to the camera), runs with Shift (RT) and
+// walks there with the WASD keys that point at it from the camera (or the left stick), runs
+// with Shift (RT) and
 // presses Space (A) or C (B) in front of an obstacle. What it knows of the course is the
 // course's stops (content/climbing/course.hpp) and what the camera and the body show.
 //
@@ -27,7 +28,7 @@ namespace app {
 // raised, where the body ended and that the hub has the body back; and all along that no
 // transform went NaN and that the character never stands stuck for more than 5 s. The trace
 // holds the body's position each second and each state passed, so that two runs can be compared
-// byte for byte; the seed varies the hands a little (when a button goes, when a stop starts).
+// byte for byte; the seed varies the hands a little (how near the obstacle a button goes).
 class ClimbingPilot {
  public:
   enum class Hands { Keyboard, Gamepad };
@@ -57,7 +58,8 @@ class ClimbingPilot {
  private:
   enum class Phase { Approach, Move, Settle };
   struct Hold {
-    bool forward = false, run = false;
+    bool move = false, run = false;
+    unsigned keys = 0;  // bit i: kMoveKeys[i] (W, A, S, D) held
     platform::Vec2 stick{0.0f};
   };
 
@@ -87,7 +89,6 @@ class ClimbingPilot {
   double stop_start_ = 0.0;
   double pressed_at_ = -1.0;
   float trigger_ = 0.0f;  // this stop's distance to the obstacle at which the button goes
-  double delay_ = 0.0;    // this stop's pause before the move starts
   std::uint32_t states_seen_ = 0;  // bit i: kStates[i] entered during this stop
   int state_ = -1;                 // the known state playing, or -1
   bool vaulted_ = false, rim_ = false, released_ = false;

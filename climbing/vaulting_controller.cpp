@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "climbing/climb_controller.hpp"
+#include "climbing/jump_prediction_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
 #include "climbing/obstacle_vaults.hpp"
 #include "climbing/third_person_controller.hpp"
 #include "platform/core/log.hpp"
@@ -39,7 +42,16 @@ void VaultingController::OnFirstFrame() {
   if (controller != nullptr) BuildActions();
 }
 
-// In priority order; a settings asset that is missing or of another class stops the list there.
+// The component a move hands over to, or false after an error naming the flag that needs it.
+template <class Component>
+bool VaultingController::HasComponent(const char* flag, const char* className) const {
+  if (GetComponent<Component>() != nullptr) return true;
+  platform::Log::Error(std::string("Vaulting action ") + flag + " needs a " + className + " on the character");
+  return false;
+}
+
+// In priority order; a settings asset that is missing or of another class, or a component that
+// a move hands over to and the character lacks, stops the list there.
 void VaultingController::BuildActions() {
   ThirdPersonController& hub = *controller;
   if (HasFlag(vaultActions, VaultActions::Vault_Obstacle)) {
@@ -62,7 +74,15 @@ void VaultingController::BuildActions() {
     if (s == nullptr) return;
     Add(std::make_unique<VaultReach>(hub, *s));
   }
-  // Climb_Ledge, Jump_Prediction and Vault_Down follow here, in that order, once their actions exist.
+  if (HasFlag(vaultActions, VaultActions::Climb_Ledge)) {
+    if (!HasComponent<ClimbController>("Climb_Ledge", "ClimbController")) return;
+    Add(std::make_unique<VaultClimbLedge>(hub));
+  }
+  if (HasFlag(vaultActions, VaultActions::Jump_Prediction)) {
+    if (!HasComponent<JumpPredictionController>("Jump_Prediction", "JumpPredictionController")) return;
+    Add(std::make_unique<VaultJumpPrediction>(hub));
+  }
+  if (HasFlag(vaultActions, VaultActions::Vault_Down)) Add(std::make_unique<VaultDown>(hub));
 }
 
 void VaultingController::OnFrame() {

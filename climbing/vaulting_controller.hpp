@@ -16,7 +16,8 @@ class ThirdPersonController;
 // vaultActions selects, in priority order, each obstacle move from its settings asset; each
 // frame it asks them in that order whether one starts and runs the one that did, setting and
 // clearing the hub's isVaulting. The physics step, the IK pass and the gizmos go to the current
-// action. Later changes of vaultActions have no effect.
+// action. Later changes of vaultActions have no effect. The climb-ledge and jump-prediction moves
+// need the ClimbController and the JumpPredictionController on the same object.
 class VaultingController : public platform::Behaviour {
  public:
   // The settings paths of the obstacle moves.
@@ -45,6 +46,8 @@ class VaultingController : public platform::Behaviour {
 
  private:
   void BuildActions();
+  template <class Component>
+  bool HasComponent(const char* flag, const char* className) const;
 
   std::vector<std::unique_ptr<VaultAction>> actions;
   VaultAction* curAction = nullptr;

@@ -93,6 +93,11 @@ void BuildController(platform::AnimatorController& c) {
                                .fixedDuration = true});
   layer.transitions.push_back(
       {.from = "Land", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.8f, .duration = 0.2f});
+  // The jump down from an edge: untagged, so the body stays under physics. Leaving the ground
+  // hands it to "Fall" through "onAir"; a jump that never leaves the ground walks on.
+  layer.states.push_back({.name = "Jump Down Slow", .clip = figure::Clip("Jump Down Slow")});
+  layer.transitions.push_back(
+      {.from = "Jump Down Slow", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.9f, .duration = 0.1f});
   AddVaultStates(layer);
   AddLedgeStates(layer);
 }
@@ -195,7 +200,8 @@ void BuildCharacter(SceneObject& root) {
 
   root.GetComponent<Climbing::VaultingController>()->vaultActions =
       Climbing::VaultActions::Vault_Obstacle | Climbing::VaultActions::Vault_Over | Climbing::VaultActions::Slide |
-      Climbing::VaultActions::Reach;
+      Climbing::VaultActions::Reach | Climbing::VaultActions::Climb_Ledge | Climbing::VaultActions::Jump_Prediction |
+      Climbing::VaultActions::Vault_Down;
 
   auto& probes = *root.GetComponent<Climbing::DetectionCharacterController>();
   probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);

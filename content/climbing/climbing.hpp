@@ -58,6 +58,12 @@ void BuildVaultSection(platform::World& world, platform::Vec3 origin);
 inline constexpr float kJumpDeckHeight = 0.9f;
 void BuildJumpSection(platform::World& world, platform::Vec3 origin);
 
+// The drop section, the middle between its two decks' front rims at `origin` (see
+// drop_section.cpp): a deck kDropStepHeight high at x + 3 and one kDropTowerHeight high at x − 3,
+// each 4 wide and 3 deep behind the rim, stairs up their backs, the yard open ahead along +z.
+inline constexpr float kDropStepHeight = 1.0f;
+inline constexpr float kDropTowerHeight = 3.0f;
+void BuildDropSection(platform::World& world, platform::Vec3 origin);
 // The controls of both schemes in a strip along the bottom of the view, sized for the screen.
 void BuildControlsLine(platform::World& world);
 

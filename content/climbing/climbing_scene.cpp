@@ -26,6 +26,7 @@ using platform::Vec3;
 
 constexpr float kKerbHeight = 0.3f;
 constexpr float kPlatformHeight = 1.2f;
+constexpr float kTread = 0.8f;  // of the steps down off a block
 constexpr Vec3 kPlatform{-18.0f, kPlatformHeight / 2, 0.5f};  // 5 x 5, its north rim at z 3
 constexpr float kSlopeLength = 6.0f;                          // down from the platform's south rim
 // The vault section's lanes (see BuildVaultSection): x of each lane, z of its two obstacles.
@@ -40,8 +41,9 @@ constexpr CourseStop kStops[] = {
     {"walk over the kerbs", Move::Walk, kCourseStart + Vec3(0, 0, 1), {}, {-18.0f, 0.0f, -9.5f}},
     {"run up the slope", Move::Run, {-18.0f, 0.0f, -9.5f}, {}, {-18.0f, kPlatformHeight, 0.5f}},
     {"slide along the rim", Move::Rim, {-20.0f, kPlatformHeight, 2.0f}, {-14.0f, kPlatformHeight, 5.5f},
-     {-16.3f, kPlatformHeight, 2.7f}},
-    {"walk down the stairs", Move::Walk, {-16.3f, kPlatformHeight, 1.0f}, {}, {-12.5f, 0.0f, 1.0f}},
+     {-17.0f, kPlatformHeight, 2.7f}},
+    // Well back from the east rim before the turn: pushed into an edge, the character jumps down.
+    {"walk down the stairs", Move::Walk, {-17.0f, kPlatformHeight, 1.0f}, {}, {-12.5f, 0.0f, 1.0f}},
     {"run to the vault lane", Move::Run, {-12.5f, 0.0f, 0.5f}, {}, {-12.5f, 0.0f, -9.0f}},
     {"vault the first box", Move::Vault, {kVaultLane, 0.0f, -9.0f}, {kVaultLane, 0.0f, kFirstZ - 0.2f},
      {kVaultLane, 0.0f, kFirstZ + 2.0f}},
@@ -54,16 +56,16 @@ constexpr CourseStop kStops[] = {
     {"slide under the first bar", Move::Slide, {kSlideLane, 0.0f, -9.5f}, {kSlideLane, 0.0f, kFirstZ - 0.15f},
      {kSlideLane, 0.0f, kFirstZ + 2.5f}},
     {"slide under the second bar", Move::Slide, {kSlideLane, 0.0f, kFirstZ + 3.0f},
-     {kSlideLane, 0.0f, kSecondZ - 0.15f}, {kSlideLane, 0.0f, kSecondZ + 5.0f}},
-    {"run back beside the lanes", Move::Run, {kReachLane + 2.5f, 0.0f, kSecondZ + 5.5f}, {},
+     {kSlideLane, 0.0f, kSecondZ - 0.15f}, {kSlideLane, 0.0f, kSecondZ + 6.0f}},
+    {"run back beside the lanes", Move::Run, {kReachLane + 2.5f, 0.0f, kSecondZ + 6.0f}, {},
      {kReachLane + 2.5f, 0.0f, -9.5f}},
     {"reach onto the block", Move::Reach, {kReachLane, 0.0f, -9.5f}, {kReachLane, 0.0f, kFirstZ - 0.5f},
      {kReachLane, 0.9f, kFirstZ + 0.7f}},
-    {"walk down its steps", Move::Walk, {kReachLane, 0.9f, kFirstZ + 1.0f}, {}, {kReachLane, 0.0f, kFirstZ + 3.4f}},
-    {"reach onto the high block", Move::ReachHigh, {kReachLane, 0.0f, kFirstZ + 3.4f},
+    {"walk down its steps", Move::Walk, {kReachLane, 0.9f, kFirstZ + 1.0f}, {}, {kReachLane, 0.0f, kFirstZ + 3.6f}},
+    {"reach onto the high block", Move::ReachHigh, {kReachLane, 0.0f, kFirstZ + 3.6f},
      {kReachLane, 0.0f, kSecondZ - 0.5f}, {kReachLane, 1.4f, kSecondZ + 0.7f}},
-    {"walk down its steps", Move::Walk, {kReachLane, 1.4f, kSecondZ + 1.0f}, {}, {kReachLane, 0.0f, kSecondZ + 4.8f}},
-    {"run to the goal", Move::Run, {kReachLane, 0.0f, kSecondZ + 5.0f}, {}, kCourseGoal},
+    {"walk down its steps", Move::Walk, {kReachLane, 1.4f, kSecondZ + 1.0f}, {}, {kReachLane, 0.0f, kSecondZ + 5.6f}},
+    {"run to the goal", Move::Run, {kReachLane, 0.0f, kSecondZ + 5.8f}, {}, kCourseGoal},
 };
 
 // A solid, painted box; `pitch` tilts it about its x axis.
@@ -85,14 +87,16 @@ void Decal(platform::World& world, platform::Transform* parent, PrimitiveType ty
   if (auto* r = o.GetComponent<platform::MeshRenderer>()) r->castShadows = false;
 }
 
-// Kerb-high steps from `top` (the edge of a block `height` high) down along `down`, 0.6 deep each.
+// Kerb-high steps from `top` (the edge of a block `height` high) down along `down`, each deeper
+// than the mover's edge probe reaches ahead (0.5 from the feet): from the edge of one step it sees
+// the next, never the one after, and walks down rather than stopping at an edge.
 void StepsDown(platform::World& world, const char* name, Vec3 top, Vec3 down, float height, float width,
                const std::shared_ptr<platform::Material>& paint) {
   const bool alongZ = std::abs(down.z) > 0.5f;
   int i = 0;
   for (float h = height - kKerbHeight; h > 0.05f; h -= kKerbHeight, ++i) {
-    const Vec3 centre = top + down * (0.3f + 0.6f * static_cast<float>(i)) + Vec3(0.0f, h / 2, 0.0f);
-    const Vec3 size = alongZ ? Vec3(width, h, 0.6f) : Vec3(0.6f, h, width);
+    const Vec3 centre = top + down * (kTread * (0.5f + static_cast<float>(i))) + Vec3(0.0f, h / 2, 0.0f);
+    const Vec3 size = alongZ ? Vec3(width, h, kTread) : Vec3(kTread, h, width);
     Block(world, name, centre, size, paint);
   }
 }
@@ -177,6 +181,7 @@ void BuildCourse(platform::World& world) {
   StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kSecondZ + 1.5f}, {0, 0, 1}, 1.4f, 2.0f, steps);
 
   BuildJumpSection(world, kJumpSectionOrigin);
+  BuildDropSection(world, kDropSectionOrigin);
 
   const auto red = Paint("ArchRed", Color{0.95f, 0.28f, 0.3f, 1});
   const auto green = Paint("ArchGreen", Color{0.3f, 0.82f, 0.4f, 1});

@@ -12,7 +12,10 @@
 #include "climbing/animation_character_controller.hpp"
 #include "climbing/camera_controller.hpp"
 #include "climbing/detection_character_controller.hpp"
+#include "climbing/climb_controller.hpp"
 #include "climbing/input_character_controller.hpp"
+#include "climbing/jump_prediction_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/obstacle_vaults.hpp"
 #include "climbing/switch_cameras.hpp"
@@ -209,11 +212,13 @@ struct ListCase {
   bool wrongClass;
   std::vector<const std::type_info*> expected;
   const char* error;
+  bool climb = true;  // the character carries the ClimbController
+  bool jump = true;   // and the JumpPredictionController
 };
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 class TheList : public VaultTest, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(TheList, IsBuiltAtTheFirstFrameInPriorityOrderAndStopsAtABadSettingsAsset) {
+TEST_P(TheList, IsBuiltAtTheFirstFrameInPriorityOrderAndStopsAtABadSettingsAssetOrAMissingComponent) {
   const ListCase& c = GetParam();
   settings.Register();
   if (c.missing != nullptr) {
@@ -221,6 +226,11 @@ TEST_P(TheList, IsBuiltAtTheFirstFrameInPriorityOrderAndStopsAtABadSettingsAsset
     if (c.wrongClass) platform::Resources::Add(c.missing, std::make_shared<Action>());
   }
   vaulting->vaultActions = c.flags;
+  if (c.climb) {
+    auto& climb = character.AddComponent<ClimbController>();
+    climb.LHand = climb.RHand = climb.LFoot = climb.RFoot = character.transform();
+  }
+  if (c.jump) character.AddComponent<JumpPredictionController>();
   platform::LogCapture log;
   EXPECT_TRUE(vaulting->Actions().empty());
   Step();
@@ -252,8 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
                      VaultActions::Vault_Down,
                  nullptr,
                  false,
-                 {&typeid(VaultObstacle), &typeid(VaultOver), &typeid(VaultSlide), &typeid(VaultReach)},
+                 {&typeid(VaultObstacle), &typeid(VaultOver), &typeid(VaultSlide), &typeid(VaultReach),
+                  &typeid(VaultClimbLedge), &typeid(VaultJumpPrediction), &typeid(VaultDown)},
                  nullptr},
+        ListCase{"DownAlone", VaultActions::Vault_Down, nullptr, false, {&typeid(VaultDown)}, nullptr, false, false},
+        ListCase{"NoClimbController",
+                 VaultActions::Reach | VaultActions::Climb_Ledge | VaultActions::Jump_Prediction |
+                     VaultActions::Vault_Down,
+                 nullptr, false, {&typeid(VaultReach)},
+                 "Vaulting action Climb_Ledge needs a ClimbController on the character", false, true},
+        ListCase{"NoJumpPredictionController",
+                 VaultActions::Climb_Ledge | VaultActions::Jump_Prediction | VaultActions::Vault_Down, nullptr,
+                 false, {&typeid(VaultClimbLedge)},
+                 "Vaulting action Jump_Prediction needs a JumpPredictionController on the character", true, false},
         ListCase{"AMissingAsset", kObstacleMoves, VaultingController::kVaultOverPath, false,
                  {&typeid(VaultObstacle)}, "Vaulting settings \"ActionsConfig/VaultOver\" are missing"},
         ListCase{"AWrongClass", kObstacleMoves, VaultingController::kVaultObstaclePath, true, {},

@@ -1,6 +1,6 @@
 // Jump prediction with the character from its template and the real figure, through the physics
 // world, on the yard's jump section (the deck's back rim at the origin, its front rim at z 3),
-// driven as the jump-prediction action will drive it.
+// driven by the character's own action list.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,8 @@
 #include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "tests/climbing/jump_action.hpp"
+#include "climbing/ledge_vaults.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "tests/content/climbing/figure_world.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr float kNear = 0.05f;
 
 struct Jumps : ::testing::Test, content::climbing::test::FigureWorld {
   Climbing::JumpPredictionController* jump = nullptr;
-  Climbing::JumpAction* action = nullptr;
+  Climbing::VaultingController* vaulting = nullptr;
 
   // The character on the deck at (x, z), facing +z.
   void Build(float x, float z) {
@@ -43,8 +44,7 @@ struct Jumps : ::testing::Test, content::climbing::test::FigureWorld {
       content::climbing::BuildJumpSection(world, Vec3(0.0f));
       SpawnCharacter({x, content::climbing::kJumpDeckHeight, z});
       jump = character->GetComponent<Climbing::JumpPredictionController>();
-      action = &character->AddComponent<Climbing::JumpAction>();
-      action->jump = jump;
+      vaulting = character->GetComponent<Climbing::VaultingController>();
     }
     Step(20);  // settles on the deck
   }
@@ -65,6 +65,10 @@ struct Jumps : ::testing::Test, content::climbing::test::FigureWorld {
       }
     }
   }
+  // The jump-prediction action runs: a flight or a wait on a pole top.
+  bool Jumping() const {
+    return hub->isVaulting && dynamic_cast<Climbing::VaultJumpPrediction*>(vaulting->CurAction()) != nullptr;
+  }
   Vec3 PointOf(const char* pole) const {
     return world.Find(pole)->GetComponentInChildren<Climbing::Point>()->transform().position();
   }
@@ -80,14 +84,14 @@ TEST_F(Jumps, EdgeToPoleToPoleThenADropAtOnceFallsToTheGroundBelow) {
   Aim(0.0f);
   Fly();
   ASSERT_FALSE(jump->moving());
-  ASSERT_TRUE(action->running);
+  ASSERT_TRUE(Jumping());
   EXPECT_LT(glm::distance(rb->position(), PointOf("Pole A")), kNear);
   EXPECT_TRUE(rb->isKinematic());
 
   Step(6);  // the stand's tenth of a second
   Aim(0.0f);
   Fly();
-  ASSERT_TRUE(action->running);
+  ASSERT_TRUE(Jumping());
   EXPECT_LT(glm::distance(rb->position(), PointOf("Pole B")), kNear);
 
   // Drop within the stand's first tenth, the stick at rest.
@@ -95,7 +99,7 @@ TEST_F(Jumps, EdgeToPoleToPoleThenADropAtOnceFallsToTheGroundBelow) {
   input->drop = true;
   Step(2);
   input->drop = false;
-  EXPECT_FALSE(action->running);
+  EXPECT_FALSE(Jumping());
   EXPECT_FALSE(rb->isKinematic());
   EXPECT_FALSE(jump->curPoint);
   // Physics has the body now: it falls beside the pole to the yard, and the fall lands.
@@ -144,7 +148,7 @@ TEST_P(JumpArrivals, EndStandingOnASpotOrCrouchedOnAPoleNeverInTheFall) {
   // The hub has the body on a spot; on a pole the stand keeps it until a drop or the next jump.
   EXPECT_EQ(hub->dummy, c.pole);
   EXPECT_EQ(rb->isKinematic(), c.pole);
-  EXPECT_EQ(action->running, c.pole);
+  EXPECT_EQ(Jumping(), c.pole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumpArrivals,
@@ -164,7 +168,7 @@ TEST_F(Jumps, AJumpToAGroundSpotEndsOnItWithTheBodyHandedBack) {
   EXPECT_LT(glm::distance(rb->position(), spot), kNear);
   EXPECT_FALSE(rb->isKinematic());
   Step(30);
-  EXPECT_FALSE(action->running);
+  EXPECT_FALSE(Jumping());
   EXPECT_TRUE(Finite());
   EXPECT_NEAR(rb->position().y, 0.3f, 0.05f);  // still on the terrace
 }

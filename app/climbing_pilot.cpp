@@ -41,21 +41,28 @@ int StateIndex(std::string_view name) {
   return -1;
 }
 
-// The state an obstacle move plays, or null for a move on the ground.
-const char* MoveState(Move m) {
+// What the hands do for a move and the animator state it must play: a button tapped once, or the
+// drop button held, when the body is `trigger` from the obstacle's face (`at`); a jump down a
+// step needs no button: pushing into the edge is enough.
+enum class Button { None, Jump, Drop, HoldDrop };
+struct MoveHands {
+  const char* state;  // null: a move on the ground, no state to see
+  Button button;
+  float trigger;
+};
+MoveHands HandsFor(Move m) {
   switch (m) {
-    case Move::Vault: return "Vaulting";
-    case Move::JumpOver: return "Deep Jump";
-    case Move::Slide: return "Running Slide";
-    case Move::Reach: return "Reach";
-    case Move::ReachHigh: return "Reach High";
-    default: return nullptr;
+    case Move::Vault: return {"Vaulting", Button::Jump, 0.5f};
+    case Move::JumpOver: return {"Deep Jump", Button::Jump, 0.5f};
+    case Move::Slide: return {"Running Slide", Button::Drop, 0.75f};
+    case Move::Reach: return {"Reach", Button::Jump, 0.5f};
+    case Move::ReachHigh: return {"Reach High", Button::Jump, 0.5f};
+    case Move::JumpDownStep: return {"Jump Down Slow", Button::None, 0.0f};
+    case Move::JumpDownDrop: return {"Jump Down Slow", Button::HoldDrop, 0.6f};
+    default: return {nullptr, Button::None, 0.0f};
   }
 }
-
-// How far from the obstacle's face the button goes: inside each move's probe, with room for the
-// hands' variation.
-float TriggerDistance(Move m) { return m == Move::Slide ? 0.75f : 0.5f; }
+const char* MoveState(Move m) { return HandsFor(m).state; }
 
 constexpr KeyCode kMoveKeys[] = {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D};
 constexpr float kArrive = 0.35f;       // at a stop's start
@@ -183,7 +190,7 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       if (Flat(p, s.from) < kArrive && std::abs(p.y - s.from.y) < 0.5f) {
         phase_ = Phase::Move;
         phase_start_ = t;
-        trigger_ = TriggerDistance(s.move) + 0.1f * (Random01() - 0.5f);
+        trigger_ = HandsFor(s.move).trigger + 0.1f * (Random01() - 0.5f);
       } else {
         hold.move = true;
         hold.run = Flat(p, s.from) > 5.0f;
@@ -193,18 +200,20 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       aim = s.move == Move::Rim ? s.at : s.to;
       hold.move = true;
       hold.run = s.move == Move::Run || s.move == Move::Slide;
-      if (MoveState(s.move) != nullptr && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
-        Press(frame, t, dt, s.move != Move::Slide);
+      const MoveHands hands = HandsFor(s.move);
+      if (hands.button != Button::None && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
+        if (hands.button != Button::HoldDrop) Press(frame, t, dt, hands.button == Button::Jump);
         pressed_at_ = t;
       }
+      hold.drop = hands.button == Button::HoldDrop && pressed_at_ >= 0.0 && !vaulted_;
       if (pressed_at_ >= 0.0 && !vaulted_ && t - pressed_at_ > kStartSeconds)
-        return Fail(t, std::string("no ") + MoveState(s.move) + " after the button");
+        return Fail(t, std::string("no ") + hands.state + " after the button");
       // Along the rim the body keeps off its edge: it is there once past the end's line.
       const Vec3 way = math::Flatten(s.to - s.from);
       const bool there = s.move == Move::Rim
                              ? rim_ && math::Dot(math::Flatten(p - s.from), math::Normalize(way)) > math::Magnitude(way)
                              : Flat(p, s.to) < 0.45f;
-      if (there && std::abs(p.y - s.to.y) < 0.3f && (MoveState(s.move) == nullptr || pressed_at_ >= 0.0)) {
+      if (there && std::abs(p.y - s.to.y) < 0.3f && (hands.button == Button::None || pressed_at_ >= 0.0)) {
         phase_ = Phase::Settle;
         phase_start_ = t;
       }
@@ -253,6 +262,12 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
       else
         input_.At(frame).KeyUp(KeyCode::LeftShift);
     }
+    if (hold.drop != held_.drop) {
+      if (hold.drop)
+        input_.At(frame).KeyDown(KeyCode::C);
+      else
+        input_.At(frame).KeyUp(KeyCode::C);
+    }
     // Ten pixels a degree: a third of the way there each frame.
     const float pixels = std::clamp(quantize(error * 10.0f / 3.0f, 1.0f), -90.0f, 90.0f);
     if (pixels != 0.0f) input_.At(frame).MouseMotion({pixels, 0.0f});
@@ -272,6 +287,13 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
   if (hold.run != held_.run) {
     input_.At(frame).RightTrigger(hold.run ? 1.0f : 0.0f);
     PadLine(t, " righttrigger=%d", hold.run ? 1 : 0);
+  }
+  if (hold.drop != held_.drop) {
+    if (hold.drop)
+      input_.At(frame).GamepadButtonDown(GamepadButton::East);
+    else
+      input_.At(frame).GamepadButtonUp(GamepadButton::East);
+    PadLine(t, " b=%d", hold.drop ? 1 : 0);
   }
   const float look = quantize(std::clamp(error / 45.0f, -1.0f, 1.0f), 0.1f);
   if (look != look_) {

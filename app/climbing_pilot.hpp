@@ -58,7 +58,7 @@ class ClimbingPilot {
  private:
   enum class Phase { Approach, Move, Settle };
   struct Hold {
-    bool move = false, run = false;
+    bool move = false, run = false, drop = false;
     unsigned keys = 0;  // bit i: kMoveKeys[i] (W, A, S, D) held
     platform::Vec2 stick{0.0f};
   };

@@ -4,6 +4,7 @@
 // arch. A painted path joins the stops and a pad marks where each move starts; every block
 // the character can get onto has steps back down.
 #include <cmath>
+#include <type_traits>
 
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/course.hpp"
@@ -36,6 +37,13 @@ constexpr float kSlideLane = kVaultSectionOrigin.x + 6.0f;
 constexpr float kReachLane = kVaultSectionOrigin.x + 9.0f;
 constexpr float kFirstZ = kVaultSectionOrigin.z + 4.0f;
 constexpr float kSecondZ = kVaultSectionOrigin.z + 10.0f;
+// The drop section (see BuildDropSection): the low deck right of its origin, the tower left, rims
+// along z; their stairs climb toward +z from behind them; a gap between them to walk along.
+constexpr Vec3 kStepDeck = kDropSectionOrigin + Vec3(3.0f, 0.0f, 0.0f);
+constexpr Vec3 kTower = kDropSectionOrigin - Vec3(3.0f, 0.0f, 0.0f);
+constexpr float kDecksBack = kDropSectionOrigin.z - 3.0f;                        // behind the decks
+constexpr float kTowerBack = kDecksBack - 0.5f * (kDropTowerHeight / 0.25f - 1.0f);  // its stairs' foot
+constexpr Vec3 kBetweenDecks{kDropSectionOrigin.x, 0.0f, kTowerBack - 1.5f};
 
 constexpr CourseStop kStops[] = {
     {"walk over the kerbs", Move::Walk, kCourseStart + Vec3(0, 0, 1), {}, {-18.0f, 0.0f, -9.5f}},
@@ -65,7 +73,22 @@ constexpr CourseStop kStops[] = {
     {"reach onto the high block", Move::ReachHigh, {kReachLane, 0.0f, kFirstZ + 3.6f},
      {kReachLane, 0.0f, kSecondZ - 0.5f}, {kReachLane, 1.4f, kSecondZ + 0.7f}},
     {"walk down its steps", Move::Walk, {kReachLane, 1.4f, kSecondZ + 1.0f}, {}, {kReachLane, 0.0f, kSecondZ + 5.6f}},
-    {"run to the goal", Move::Run, {kReachLane, 0.0f, kSecondZ + 5.8f}, {}, kCourseGoal},
+    // The drop section: up the low deck's stairs and off its rim, round between the decks, up the
+    // tower's stairs and off its rim.
+    {"run to the drop section", Move::Run, {kReachLane, 0.0f, kSecondZ + 5.8f}, {}, kBetweenDecks},
+    {"walk up the step deck's stairs", Move::Walk, {kStepDeck.x, 0.0f, kDecksBack - 2.0f}, {},
+     {kStepDeck.x, kDropStepHeight, kDropSectionOrigin.z - 1.5f}},
+    {"jump down the step", Move::JumpDownStep, {kStepDeck.x, kDropStepHeight, kDropSectionOrigin.z - 1.5f},
+     {kStepDeck.x, kDropStepHeight, kDropSectionOrigin.z}, {kStepDeck.x, 0.0f, kDropSectionOrigin.z + 2.0f}},
+    {"run back between the decks", Move::Run, {kDropSectionOrigin.x, 0.0f, kDropSectionOrigin.z + 2.0f}, {},
+     kBetweenDecks},
+    {"climb the tower's stairs", Move::Walk, {kTower.x, 0.0f, kTowerBack - 1.0f}, {},
+     {kTower.x, kDropTowerHeight, kDropSectionOrigin.z - 1.5f}},
+    {"jump down the drop", Move::JumpDownDrop, {kTower.x, kDropTowerHeight, kDropSectionOrigin.z - 1.5f},
+     {kTower.x, kDropTowerHeight, kDropSectionOrigin.z}, {kTower.x, 0.0f, kDropSectionOrigin.z + 2.5f}},
+    {"run past the low deck", Move::Run, {kTower.x, 0.0f, kDropSectionOrigin.z + 3.0f}, {},
+     kStepDeck + Vec3(4.5f, 0.0f, 3.0f)},
+    {"run to the goal", Move::Run, kStepDeck + Vec3(4.5f, 0.0f, 2.5f), {}, kCourseGoal},
 };
 
 // A solid, painted box; `pitch` tilts it about its x axis.
@@ -128,7 +151,9 @@ void PaintCourse(platform::World& world) {
       Paint("PadRim", Color{0.62f, 0.45f, 0.95f, 1}),  Paint("PadVault", Color{1.0f, 0.55f, 0.2f, 1}),
       Paint("PadOver", Color{1.0f, 0.8f, 0.2f, 1}),    Paint("PadSlide", Color{0.95f, 0.3f, 0.35f, 1}),
       Paint("PadReach", Color{0.35f, 0.85f, 0.45f, 1}), Paint("PadReachHigh", Color{0.2f, 0.65f, 0.35f, 1}),
+      Paint("PadJumpDown", Color{0.25f, 0.85f, 0.85f, 1}), Paint("PadDrop", Color{0.15f, 0.55f, 0.9f, 1}),
   };
+  static_assert(std::extent_v<decltype(pads)> == static_cast<std::size_t>(Move::JumpDownDrop) + 1, "a pad per move");
   SceneObject& marks = world.CreateObject("Course Markings");
   const auto strip = [&](Vec3 a, Vec3 b) {
     const Vec3 d = b - a;

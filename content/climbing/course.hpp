@@ -18,6 +18,8 @@ enum class Move {
   Slide,      // drop (slide) under the bar
   Reach,      // jump onto the block, 0.9 high
   ReachHigh,  // jump onto the block, 1.4 high
+  JumpDownStep,  // walk into the edge of a low step at `at`: the character jumps down by itself
+  JumpDownDrop,  // hold drop walking into the edge of a drop too deep for that
 };
 
 struct CourseStop {
@@ -36,8 +38,8 @@ std::span<const CourseStop> CourseStops();
 
 // Room kept for the sections that bring the ledges (braced and free hangs, shimmy, hops,
 // climb-up, let-go) and the drops (from an edge into a hang, down a step and down a drop).
-inline constexpr platform::Vec3 kLedgeSectionOrigin{8.0f, 0.0f, 9.0f};
-inline constexpr platform::Vec3 kDropSectionOrigin{8.0f, 0.0f, -10.0f};
+inline constexpr platform::Vec3 kLedgeSectionOrigin{22.0f, 0.0f, 8.0f};
+inline constexpr platform::Vec3 kDropSectionOrigin{6.0f, 0.0f, 15.0f};
 inline constexpr platform::Vec3 kJumpSectionOrigin{18.0f, 0.0f, -12.0f};
 inline constexpr platform::Vec3 kVaultSectionOrigin{-10.0f, 0.0f, -10.0f};
 

@@ -69,11 +69,13 @@ TEST(ClimbingPilot, FinishesTheCourseWithEitherSchemeAlone) {
     EXPECT_LT(run.seconds, 240.0);
     EXPECT_EQ(run.keys, keyboard);
     EXPECT_EQ(run.pad, !keyboard);
-    // Every obstacle move's state, in the course's order.
+    // Every move's state, in the course's order, down to the tower's fall and landing.
     std::size_t at = 0;
-    for (const char* state : {"Vaulting", "Deep Jump", "Running Slide", "Reach", "Reach High"}) {
+    for (const char* state : {"Vaulting", "Vaulting", "Deep Jump", "Deep Jump", "Running Slide", "Running Slide",
+                              "Reach", "Reach High", "Jump Down Slow", "Jump Down Slow", "Fall", "Land"}) {
       at = run.trace.find(std::string("state ") + state + "\n", at);
-      EXPECT_NE(at, std::string::npos) << state;
+      ASSERT_NE(at, std::string::npos) << state;
+      ++at;
     }
   }
 }

@@ -7,13 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/boot.hpp"
 #include "app/climbing_pilot.hpp"
 #include "content/climbing/climbing.hpp"
-#include "content/climbing/grab_graph.hpp"
-#include "content/content.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/temp_data_dir.hpp"
 #include "platform/input/input.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace {
@@ -31,16 +30,17 @@ struct CourseRun {
   bool keys = false, pad = false;  // which devices the game saw
 };
 
-// The course loaded as the boot loads it; `change` alters it before the first frame.
+// The course booted as the game boots it (so its timeline is the runners'), in a data folder of
+// its own; `change` alters it before the first frame.
 CourseRun Play(ClimbingPilot::Options options, const std::function<void(platform::World&)>& change = {}) {
   platform::LogCapture log;
+  platform::TempDataDir data;
   platform::World world;
-  auto& script = platform::Input::Of(world).SetBackend(std::make_unique<platform::ScriptedInput>());
-  content::RegisterAll();
-  world.LoadScene(content::climbing::kScene);
-  content::BuildGrabGraphs(world);
+  const app::BootedRun boot =
+      app::Boot(world, {.scene = content::climbing::kScene, .log = {.file = false, .console = false}});
+  EXPECT_TRUE(boot.ok()) << boot.error;
   if (change) change(world);
-  ClimbingPilot pilot(script, options);
+  ClimbingPilot pilot(*boot.scripted, options);
   platform::Input& input = platform::Input::Of(world);
   CourseRun run;
   while (!pilot.done() && world.time().timeAsDouble() < options.timeLimit + 1.0) {

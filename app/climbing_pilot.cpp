@@ -41,35 +41,57 @@ int StateIndex(std::string_view name) {
   return -1;
 }
 
-// What the hands do for a move and the animator state it must play: a button tapped once, or the
-// drop button held, when the body is `trigger` from the obstacle's face (`at`); a jump down a
-// step needs no button: pushing into the edge is enough.
+// What the hands do for a move, the animator state it must play and how it ends. On foot the
+// button goes once the body is `trigger` from the obstacle's face (`at`); hanging, the stick is
+// held (`hang`: x right, y up) and the button goes a moment later. A jump down a step needs no
+// button: pushing into the edge is enough.
 enum class Button { None, Jump, Drop, HoldDrop };
+enum class End {
+  Ground,  // the hub has the body back, on its feet at `to`
+  Hang,    // hanging ("Hanging Movement") at `to` along the ledge
+};
 struct MoveHands {
-  const char* state;  // null: a move on the ground, no state to see
+  const char* state;  // null: no state to see
   Button button;
   float trigger;
+  bool fromHang;  // starts hanging: no walk to its start
+  Vec2 hang;
+  End end;
+  bool still;  // stands still once the button goes (a drop from a top)
 };
 MoveHands HandsFor(Move m) {
   switch (m) {
-    case Move::Vault: return {"Vaulting", Button::Jump, 0.5f};
-    case Move::JumpOver: return {"Deep Jump", Button::Jump, 0.5f};
-    case Move::Slide: return {"Running Slide", Button::Drop, 0.75f};
-    case Move::Reach: return {"Reach", Button::Jump, 0.5f};
-    case Move::ReachHigh: return {"Reach High", Button::Jump, 0.5f};
-    case Move::JumpDownStep: return {"Jump Down Slow", Button::None, 0.0f};
-    case Move::JumpDownDrop: return {"Jump Down Slow", Button::HoldDrop, 0.6f};
-    default: return {nullptr, Button::None, 0.0f};
+    case Move::Vault: return {"Vaulting", Button::Jump, 0.5f, false, {}, End::Ground, false};
+    case Move::JumpOver: return {"Deep Jump", Button::Jump, 0.5f, false, {}, End::Ground, false};
+    case Move::Slide: return {"Running Slide", Button::Drop, 0.75f, false, {}, End::Ground, false};
+    case Move::Reach: return {"Reach", Button::Jump, 0.5f, false, {}, End::Ground, false};
+    case Move::ReachHigh: return {"Reach High", Button::Jump, 0.5f, false, {}, End::Ground, false};
+    case Move::JumpDownStep: return {"Jump Down Slow", Button::None, 0.0f, false, {}, End::Ground, false};
+    case Move::JumpDownDrop: return {"Jump Down Slow", Button::HoldDrop, 0.6f, false, {}, End::Ground, false};
+    case Move::GrabBraced: return {"Idle To Braced Hang", Button::Jump, 0.8f, false, {}, End::Hang, false};
+    case Move::GrabFree: return {"Idle To Freehang", Button::Jump, 0.8f, false, {}, End::Hang, false};
+    case Move::Shimmy: return {nullptr, Button::None, 0.0f, true, {}, End::Hang, false};
+    case Move::HopUp: return {"Braced Hang Hop Up", Button::Jump, 0.0f, true, {0, 1}, End::Hang, false};
+    case Move::HopDown: return {"Braced Hang Hop Down", Button::Drop, 0.0f, true, {0, -1}, End::Hang, false};
+    case Move::HopLeft: return {"Braced Hang Hop Left", Button::Jump, 0.0f, true, {-1, 0}, End::Hang, false};
+    case Move::HopRight: return {"Braced Hang Hop Right", Button::Jump, 0.0f, true, {1, 0}, End::Hang, false};
+    case Move::ClimbUp: return {"Braced Hang To Crouch", Button::Jump, 0.0f, true, {0, 1}, End::Ground, false};
+    case Move::DropToHang: return {"Drop To Bracedhang", Button::HoldDrop, 0.7f, false, {}, End::Hang, true};
+    case Move::LetGo: return {"Let Go", Button::Drop, 0.0f, true, {}, End::Ground, false};
+    default: return {nullptr, Button::None, 0.0f, false, {}, End::Ground, false};
   }
 }
 const char* MoveState(Move m) { return HandsFor(m).state; }
 
 constexpr KeyCode kMoveKeys[] = {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D};
+constexpr unsigned kW = 1u << 0, kA = 1u << 1, kS = 1u << 2, kD = 1u << 3;
 constexpr float kArrive = 0.35f;       // at a stop's start
 constexpr float kNearCamera = 0.8f;    // closer than this the camera is left where it is
 constexpr double kStopSeconds = 30.0;  // one stop, start to end
 constexpr double kSettleSeconds = 2.0;
 constexpr double kStartSeconds = 0.8;  // from the button to the move's start
+constexpr double kHangPause = 0.4;     // hanging, before the next move's button
+constexpr double kHangSettle = 0.3;    // hanging again, before the move counts as done
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float Flat(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
@@ -182,15 +204,21 @@ void ClimbingPilot::Observe(double t, float dt) {
 void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
   const auto stops = content::climbing::CourseStops();
   const CourseStop& s = stops[stop_];
+  const MoveHands hands = HandsFor(s.move);
   const Vec3 p = character_->transform().position();
+  const bool hanging = animator_->GetCurrentAnimatorStateInfo(0).IsName("Hanging Movement");
   Hold hold;
   Vec3 aim = s.from;
+  if (phase_ == Phase::Approach && hands.fromHang) {
+    phase_ = Phase::Move;
+    phase_start_ = t;
+  }
   switch (phase_) {
     case Phase::Approach:
       if (Flat(p, s.from) < kArrive && std::abs(p.y - s.from.y) < 0.5f) {
         phase_ = Phase::Move;
         phase_start_ = t;
-        trigger_ = HandsFor(s.move).trigger + 0.1f * (Random01() - 0.5f);
+        trigger_ = hands.trigger + 0.1f * (Random01() - 0.5f);
       } else {
         hold.move = true;
         hold.run = Flat(p, s.from) > 5.0f;
@@ -198,22 +226,40 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       break;
     case Phase::Move: {
       aim = s.move == Move::Rim ? s.at : s.to;
-      hold.move = true;
-      hold.run = s.move == Move::Run || s.move == Move::Slide;
-      const MoveHands hands = HandsFor(s.move);
-      if (hands.button != Button::None && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
-        if (hands.button != Button::HoldDrop) Press(frame, t, dt, hands.button == Button::Jump);
-        pressed_at_ = t;
+      const bool started = hands.state != nullptr && (states_seen_ & (1u << StateIndex(hands.state))) != 0;
+      if (hands.fromHang) {
+        // The stick as the hang reads it; sideways along the ledge toward `to` for a shimmy.
+        Vec2 stick = hands.hang;
+        const float along = math::Dot(s.to - p, character_->transform().right());
+        if (s.move == Move::Shimmy) stick = std::abs(along) > 0.1f ? Vec2(along > 0.0f ? 1.0f : -1.0f, 0.0f) : Vec2(0.0f);
+        if (!started) hold.hang = stick;
+        if (hands.button != Button::None && pressed_at_ < 0.0 && t - phase_start_ >= kHangPause) {
+          Press(frame, t, dt, hands.button == Button::Jump);
+          pressed_at_ = t;
+        }
+      } else {
+        hold.move = !(hands.still && pressed_at_ >= 0.0);
+        hold.run = s.move == Move::Run || s.move == Move::Slide;
+        if (hands.button != Button::None && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
+          if (hands.button != Button::HoldDrop) Press(frame, t, dt, hands.button == Button::Jump);
+          pressed_at_ = t;
+        }
+        hold.drop = hands.button == Button::HoldDrop && pressed_at_ >= 0.0 && !started;
       }
-      hold.drop = hands.button == Button::HoldDrop && pressed_at_ >= 0.0 && !vaulted_;
-      if (pressed_at_ >= 0.0 && !vaulted_ && t - pressed_at_ > kStartSeconds)
+      if (pressed_at_ >= 0.0 && !started && hands.state != nullptr && t - pressed_at_ > kStartSeconds)
         return Fail(t, std::string("no ") + hands.state + " after the button");
-      // Along the rim the body keeps off its edge: it is there once past the end's line.
-      const Vec3 way = math::Flatten(s.to - s.from);
-      const bool there = s.move == Move::Rim
-                             ? rim_ && math::Dot(math::Flatten(p - s.from), math::Normalize(way)) > math::Magnitude(way)
-                             : Flat(p, s.to) < 0.45f;
-      if (there && std::abs(p.y - s.to.y) < 0.3f && (hands.button == Button::None || pressed_at_ >= 0.0)) {
+      if (hands.state != nullptr && !started) break;
+      bool there = false;
+      if (hands.end == End::Hang) {
+        there = hanging && std::abs(math::Dot(s.to - p, character_->transform().right())) < 0.3f;
+      } else if (s.move == Move::Rim) {
+        // Along the rim the body keeps off its edge: it is there once past the end's line.
+        const Vec3 way = math::Flatten(s.to - s.from);
+        there = rim_ && math::Dot(math::Flatten(p - s.from), math::Normalize(way)) > math::Magnitude(way);
+      } else {
+        there = Flat(p, s.to) < 0.45f && std::abs(p.y - s.to.y) < 0.3f;
+      }
+      if (there) {
         phase_ = Phase::Settle;
         phase_start_ = t;
       }
@@ -221,26 +267,42 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
     }
     case Phase::Settle:
       aim = s.to;
+      if (hands.end == End::Hang) {
+        if (!hanging) return Fail(t, "the hang did not hold");
+        if (t - phase_start_ >= kHangSettle) return EndStop(t);
+        break;
+      }
       if (!hub_->dummy && !hub_->isVaulting && hub_->allowMovement) return EndStop(t);
       if (t - phase_start_ > kSettleSeconds) return Fail(t, "the hub did not get the body back");
       break;
   }
 
-  // The camera turns toward the aim; the keys nearest its bearing from the camera (or the stick)
-  // push along it, so the body never stands still facing an edge while the camera comes round.
+  // On foot the camera turns toward the aim, and the keys nearest its bearing from the camera
+  // (or the stick) push along it, so the body never stands still facing an edge while the
+  // camera comes round. Hanging, the camera stays and the stick is the hang's own.
   const Vec3 f = math::Flatten(math::Forward(camera_->rotation()));
   const Vec3 d = math::Flatten(aim - p);
+  const bool onFoot = !hands.fromHang && !(hands.end == End::Hang && phase_ != Phase::Approach &&
+                                           (pressed_at_ >= 0.0 || phase_ == Phase::Settle));
   const float bearing = math::SqrMagnitude(d) > 1e-6f ? math::WrapAngle180(Yaw(d) - Yaw(f)) : 0.0f;
-  const float turn = Flat(p, aim) < kNearCamera ? 0.0f : bearing;
-  if (hold.move && options_.hands == Hands::Keyboard) {
-    const float b = std::abs(bearing);
-    if (b < 67.5f) hold.keys |= 1u << 0;                          // W
-    if (b > 112.5f) hold.keys |= 1u << 2;                         // S
-    if (b > 22.5f && b < 157.5f) hold.keys |= bearing > 0.0f ? 1u << 3 : 1u << 1;  // D or A
-  } else if (hold.move && math::SqrMagnitude(d) > 1e-6f) {
+  const float turn = !onFoot || Flat(p, aim) < kNearCamera ? 0.0f : bearing;
+  if (options_.hands == Hands::Keyboard) {
+    if (hold.move && onFoot) {
+      const float b = std::abs(bearing);
+      if (b < 67.5f) hold.keys |= kW;
+      if (b > 112.5f) hold.keys |= kS;
+      if (b > 22.5f && b < 157.5f) hold.keys |= bearing > 0.0f ? kD : kA;
+    }
+    if (hold.hang.x < -0.5f) hold.keys |= kA;
+    if (hold.hang.x > 0.5f) hold.keys |= kD;
+    if (hold.hang.y > 0.5f) hold.keys |= kW;
+    if (hold.hang.y < -0.5f) hold.keys |= kS;
+  } else if (hold.move && onFoot && math::SqrMagnitude(d) > 1e-6f) {
     const Vec3 dir = math::Normalize(d);
     const Vec3 right{f.z, 0.0f, -f.x};
     hold.stick = math::Normalize(Vec2{math::Dot(dir, right), math::Dot(dir, f)});
+  } else {
+    hold.stick = hold.hang;
   }
   Apply(frame, t, hold, turn);
 }
@@ -325,6 +387,7 @@ void ClimbingPilot::EndStop(double t) {
     if (!vaulted_) return Fail(t, "the move never took the body");
     if ((states_seen_ & (1u << StateIndex(state))) == 0) return Fail(t, std::string("no ") + state + " state");
   }
+  if (HandsFor(s.move).end == End::Hang && !hub_->dummy) return Fail(t, "hanging, but the hub has the body");
   if (s.move == Move::Rim && !rim_) return Fail(t, "the rim never held the character");
   if (s.move == Move::Run && top_speed_ < 0.5f * (content::figure::kWalkSpeed + content::figure::kRunSpeed))
     return Fail(t, "never ran");

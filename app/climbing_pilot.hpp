@@ -61,6 +61,7 @@ class ClimbingPilot {
     bool move = false, run = false, drop = false;
     unsigned keys = 0;  // bit i: kMoveKeys[i] (W, A, S, D) held
     platform::Vec2 stick{0.0f};
+    platform::Vec2 hang{0.0f};  // hanging: the stick as the hang reads it
   };
 
   bool Bind(platform::World& world);

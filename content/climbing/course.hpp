@@ -20,6 +20,16 @@ enum class Move {
   ReachHigh,  // jump onto the block, 1.4 high
   JumpDownStep,  // walk into the edge of a low step at `at`: the character jumps down by itself
   JumpDownDrop,  // hold drop walking into the edge of a drop too deep for that
+  GrabBraced,    // jump at the ledge whose face is `at`, a wall under it: a braced hang
+  GrabFree,      // the same at an overhang: a free hang
+  Shimmy,        // hanging, push sideways until the body is at `to` along the ledge
+  HopUp,         // hanging: up with jump, to the ledge above
+  HopDown,       // hanging: down with drop, to the ledge below
+  HopLeft,       // hanging: left with jump, across a gap
+  HopRight,      // hanging: right with jump
+  ClimbUp,       // hanging: up with jump, onto the top
+  DropToHang,    // on a top, walk toward its edge `at`, stop and hold drop: down into a hang
+  LetGo,         // hanging: drop with the stick at rest
 };
 
 struct CourseStop {
@@ -27,7 +37,7 @@ struct CourseStop {
   Move move;
   platform::Vec3 from;  // where the move starts (its marking); the feet's height there
   platform::Vec3 at;    // the obstacle's near face on the way, or the point the input aims at
-  platform::Vec3 to;    // where the body ends up
+  platform::Vec3 to;    // where the body ends up (hanging: only its place along the ledge counts)
 };
 
 inline constexpr platform::Vec3 kCourseStart{-18.0f, 0.0f, -17.0f};  // facing +z

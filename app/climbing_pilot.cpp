@@ -45,10 +45,12 @@ int StateIndex(std::string_view name) {
 // button goes once the body is `trigger` from the obstacle's face (`at`); hanging, the stick is
 // held (`hang`: x right, y up) and the button goes a moment later. A jump down a step needs no
 // button: pushing into the edge is enough.
-enum class Button { None, Jump, Drop, HoldDrop };
+enum class Button { None, Jump, Drop, HoldDrop, HoldJump };
 enum class End {
   Ground,  // the hub has the body back, on its feet at `to`
   Hang,    // hanging ("Hanging Movement") at `to` along the ledge
+  Pole,    // standing on the pole top at `to` ("Pole Stand")
+  Near,    // the hub has the body back, on its feet within kGroundJumpReach of `to`
 };
 struct MoveHands {
   const char* state;  // null: no state to see
@@ -58,6 +60,7 @@ struct MoveHands {
   Vec2 hang;
   End end;
   bool still;  // stands still once the button goes (a drop from a top)
+  bool aimed = false;  // pushes only once the camera points at `at` (a predicted jump's direction)
 };
 MoveHands HandsFor(Move m) {
   switch (m) {
@@ -78,6 +81,11 @@ MoveHands HandsFor(Move m) {
     case Move::ClimbUp: return {"Braced Hang To Crouch", Button::Jump, 0.0f, true, {0, 1}, End::Ground, false};
     case Move::DropToHang: return {"Drop To Bracedhang", Button::HoldDrop, 0.7f, false, {}, End::Hang, true};
     case Move::LetGo: return {"Let Go", Button::Drop, 0.0f, true, {}, End::Ground, false};
+    case Move::PoleJump: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
+    case Move::PoleToPole: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
+    case Move::PoleToSpot: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Ground, false, true};
+    case Move::SpotJump: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Ground, false, true};
+    case Move::GroundJump: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Near, false, true};
     default: return {nullptr, Button::None, 0.0f, false, {}, End::Ground, false};
   }
 }
@@ -90,7 +98,10 @@ constexpr float kNearCamera = 0.8f;    // closer than this the camera is left wh
 constexpr double kStopSeconds = 30.0;  // one stop, start to end
 constexpr double kSettleSeconds = 2.0;
 constexpr double kStartSeconds = 0.8;  // from the button to the move's start
+constexpr double kHeldJumpSeconds = 2.0;
 constexpr double kHangPause = 0.4;     // hanging, before the next move's button
+constexpr float kAimed = 5.0f;         // degrees between the camera and a predicted jump's target
+constexpr float kGroundJumpReach = 2.5f;
 constexpr double kHangSettle = 0.3;    // hanging again, before the move counts as done
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -209,7 +220,8 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
   const bool hanging = animator_->GetCurrentAnimatorStateInfo(0).IsName("Hanging Movement");
   Hold hold;
   Vec3 aim = s.from;
-  if (phase_ == Phase::Approach && hands.fromHang) {
+  const bool inPlace = hands.fromHang || s.move == Move::PoleToPole || s.move == Move::PoleToSpot;
+  if (phase_ == Phase::Approach && inPlace) {
     phase_ = Phase::Move;
     phase_start_ = t;
   }
@@ -237,6 +249,16 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
           Press(frame, t, dt, hands.button == Button::Jump);
           pressed_at_ = t;
         }
+      } else if (hands.button == Button::HoldJump) {
+        // A predicted jump goes where the stick points: with the camera on the target, push and
+        // hold jump until the flight starts (the rim's hold lets it go).
+        aim = s.at;
+        const Vec3 d = math::Flatten(s.at - p);
+        const float off = math::WrapAngle180(Yaw(d) - Yaw(math::Flatten(math::Forward(camera_->rotation()))));
+        const bool ready = options_.hands == Hands::Gamepad || std::abs(off) < kAimed || pressed_at_ >= 0.0;
+        hold.move = ready && !started;
+        hold.jump = hold.move;
+        if (hold.jump && pressed_at_ < 0.0) pressed_at_ = t;
       } else {
         hold.move = !(hands.still && pressed_at_ >= 0.0);
         hold.run = s.move == Move::Run || s.move == Move::Slide;
@@ -246,12 +268,20 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
         }
         hold.drop = hands.button == Button::HoldDrop && pressed_at_ >= 0.0 && !started;
       }
-      if (pressed_at_ >= 0.0 && !started && hands.state != nullptr && t - pressed_at_ > kStartSeconds)
+      // A held jump waits for the rim to hold the body; a tap must start the move at once.
+      const double allowed = hands.button == Button::HoldJump ? kHeldJumpSeconds : kStartSeconds;
+      if (pressed_at_ >= 0.0 && !started && hands.state != nullptr && t - pressed_at_ > allowed)
         return Fail(t, std::string("no ") + hands.state + " after the button");
       if (hands.state != nullptr && !started) break;
       bool there = false;
+      const platform::AnimatorStateInfo now = animator_->GetCurrentAnimatorStateInfo(0);
       if (hands.end == End::Hang) {
         there = hanging && std::abs(math::Dot(s.to - p, character_->transform().right())) < 0.3f;
+      } else if (hands.end == End::Pole) {
+        there = now.IsName("Pole Stand") && Flat(p, s.to) < 0.35f;
+      } else if (hands.end == End::Near) {
+        there = now.IsName(content::figure::kLocomotionState) && Flat(p, s.to) < kGroundJumpReach &&
+                std::abs(p.y - s.to.y) < 0.3f;
       } else if (s.move == Move::Rim) {
         // Along the rim the body keeps off its edge: it is there once past the end's line.
         const Vec3 way = math::Flatten(s.to - s.from);
@@ -272,6 +302,7 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
         if (t - phase_start_ >= kHangSettle) return EndStop(t);
         break;
       }
+      if (hands.end == End::Pole) return EndStop(t);
       if (!hub_->dummy && !hub_->isVaulting && hub_->allowMovement) return EndStop(t);
       if (t - phase_start_ > kSettleSeconds) return Fail(t, "the hub did not get the body back");
       break;
@@ -330,6 +361,12 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
       else
         input_.At(frame).KeyUp(KeyCode::C);
     }
+    if (hold.jump != held_.jump) {
+      if (hold.jump)
+        input_.At(frame).KeyDown(KeyCode::Space);
+      else
+        input_.At(frame).KeyUp(KeyCode::Space);
+    }
     // Ten pixels a degree: a third of the way there each frame.
     const float pixels = std::clamp(quantize(error * 10.0f / 3.0f, 1.0f), -90.0f, 90.0f);
     if (pixels != 0.0f) input_.At(frame).MouseMotion({pixels, 0.0f});
@@ -356,6 +393,13 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
     else
       input_.At(frame).GamepadButtonUp(GamepadButton::East);
     PadLine(t, " b=%d", hold.drop ? 1 : 0);
+  }
+  if (hold.jump != held_.jump) {
+    if (hold.jump)
+      input_.At(frame).GamepadButtonDown(GamepadButton::South);
+    else
+      input_.At(frame).GamepadButtonUp(GamepadButton::South);
+    PadLine(t, " a=%d", hold.jump ? 1 : 0);
   }
   const float look = quantize(std::clamp(error / 45.0f, -1.0f, 1.0f), 0.1f);
   if (look != look_) {

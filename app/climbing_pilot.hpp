@@ -58,7 +58,7 @@ class ClimbingPilot {
  private:
   enum class Phase { Approach, Move, Settle };
   struct Hold {
-    bool move = false, run = false, drop = false;
+    bool move = false, run = false, drop = false, jump = false;
     unsigned keys = 0;  // bit i: kMoveKeys[i] (W, A, S, D) held
     platform::Vec2 stick{0.0f};
     platform::Vec2 hang{0.0f};  // hanging: the stick as the hang reads it

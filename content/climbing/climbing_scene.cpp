@@ -4,7 +4,6 @@
 // arch. A painted path joins the stops and a pad marks where each move starts; every block
 // the character can get onto has steps back down.
 #include <cmath>
-#include <type_traits>
 
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/course.hpp"
@@ -44,6 +43,13 @@ constexpr Vec3 kTower = kDropSectionOrigin - Vec3(3.0f, 0.0f, 0.0f);
 constexpr float kDecksBack = kDropSectionOrigin.z - 3.0f;                        // behind the decks
 constexpr float kTowerBack = kDecksBack - 0.5f * (kDropTowerHeight / 0.25f - 1.0f);  // its stairs' foot
 constexpr Vec3 kBetweenDecks{kDropSectionOrigin.x, 0.0f, kTowerBack - 1.5f};
+// The jump section (see BuildJumpSection): the deck's back rim at kJ, its poles' tops and the
+// far deck's spot.
+constexpr Vec3 kJ = kJumpSectionOrigin;
+constexpr Vec3 kPoleA = kJ + Vec3(-2.5f, 0.9f, 4.5f);
+constexpr Vec3 kPoleB = kJ + Vec3(-2.5f, 1.2f, 6.5f);
+constexpr Vec3 kPoleC = kJ + Vec3(-2.5f, 0.9f, 8.5f);
+constexpr Vec3 kFarSpot = kJ + Vec3(-2.5f, 0.6f, 11.0f);
 
 constexpr CourseStop kStops[] = {
     {"walk over the kerbs", Move::Walk, kCourseStart + Vec3(0, 0, 1), {}, {-18.0f, 0.0f, -9.5f}},
@@ -88,7 +94,27 @@ constexpr CourseStop kStops[] = {
      {kTower.x, kDropTowerHeight, kDropSectionOrigin.z}, {kTower.x, 0.0f, kDropSectionOrigin.z + 2.5f}},
     {"run past the low deck", Move::Run, {kTower.x, 0.0f, kDropSectionOrigin.z + 3.0f}, {},
      kStepDeck + Vec3(4.5f, 0.0f, 3.0f)},
-    {"run to the goal", Move::Run, kStepDeck + Vec3(4.5f, 0.0f, 2.5f), {}, kCourseGoal},
+    // The jump section: up its stairs, a jump to a spot on the terrace and back up the side
+    // stairs, a jump to the ground ahead and back round the terrace, then along the poles to the
+    // far deck's spot, off its step to the goal.
+    {"run round to the jump section", Move::Run, {kJ.x + 8.5f, 0.0f, kJ.z + 15.0f}, {}, {kJ.x + 8.5f, 0.0f, kJ.z - 3.0f}},
+    {"walk up the jump deck's stairs", Move::Walk, kJ + Vec3(0.0f, 0.0f, -2.8f), {}, kJ + Vec3(0.0f, kJumpDeckHeight, 0.8f)},
+    {"jump to the terrace's spot", Move::SpotJump, kJ + Vec3(1.7f, kJumpDeckHeight, 2.2f), kJ + Vec3(1.7f, 0.3f, 5.5f),
+     kJ + Vec3(1.7f, 0.3f, 5.5f)},
+    {"walk off the terrace", Move::Walk, kJ + Vec3(2.2f, 0.3f, 5.5f), {}, kJ + Vec3(5.2f, 0.0f, 5.5f)},
+    {"walk round to the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 4.0f), {}, kJ + Vec3(7.5f, 0.0f, 1.5f)},
+    {"walk up the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 1.5f), {}, kJ + Vec3(3.0f, kJumpDeckHeight, 1.5f)},
+    {"jump to the ground ahead", Move::GroundJump, kJ + Vec3(0.0f, kJumpDeckHeight, 2.2f), kJ + Vec3(0.0f, 0.0f, 5.5f),
+     kJ + Vec3(0.0f, 0.0f, 5.0f)},
+    {"walk round the terrace", Move::Walk, kJ + Vec3(0.5f, 0.0f, 8.5f), {}, kJ + Vec3(5.5f, 0.0f, 8.5f)},
+    {"walk back to the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 4.0f), {}, kJ + Vec3(7.5f, 0.0f, 1.5f)},
+    {"walk up the side stairs again", Move::Walk, kJ + Vec3(7.5f, 0.0f, 1.5f), {}, kJ + Vec3(3.0f, kJumpDeckHeight, 1.5f)},
+    {"jump to the first pole", Move::PoleJump, kJ + Vec3(-2.5f, kJumpDeckHeight, 2.2f), kPoleA, kPoleA},
+    {"jump to the next pole", Move::PoleToPole, kPoleA, kPoleB, kPoleB},
+    {"jump to the last pole", Move::PoleToPole, kPoleB, kPoleC, kPoleC},
+    {"jump to the far deck's spot", Move::PoleToSpot, kPoleC, kFarSpot, kFarSpot},
+    {"walk off the far deck's step", Move::Walk, kFarSpot + Vec3(0.5f, 0.0f, 0.0f), {}, kJ + Vec3(5.7f, 0.0f, 11.5f)},
+    {"run to the goal", Move::Run, kJ + Vec3(6.0f, 0.0f, 11.5f), {}, kCourseGoal},
 };
 
 // A solid, painted box; `pitch` tilts it about its x axis.
@@ -146,14 +172,35 @@ void Arch(platform::World& world, const char* name, Vec3 at, float yaw, const st
 // way, and a pad of the move's colour where it starts.
 void PaintCourse(platform::World& world) {
   const auto path = Paint("CoursePath", Color{0.96f, 0.86f, 0.6f, 1});
+  // One colour per kind of move: walking, running, the rim, the obstacle jumps, the slide, the
+  // reaches, the jumps down, the ledges and the predicted jumps.
   const std::shared_ptr<platform::Material> pads[] = {
-      Paint("PadWalk", Color{0.98f, 0.98f, 0.95f, 1}), Paint("PadRun", Color{0.3f, 0.75f, 1.0f, 1}),
-      Paint("PadRim", Color{0.62f, 0.45f, 0.95f, 1}),  Paint("PadVault", Color{1.0f, 0.55f, 0.2f, 1}),
-      Paint("PadOver", Color{1.0f, 0.8f, 0.2f, 1}),    Paint("PadSlide", Color{0.95f, 0.3f, 0.35f, 1}),
-      Paint("PadReach", Color{0.35f, 0.85f, 0.45f, 1}), Paint("PadReachHigh", Color{0.2f, 0.65f, 0.35f, 1}),
-      Paint("PadJumpDown", Color{0.25f, 0.85f, 0.85f, 1}), Paint("PadDrop", Color{0.15f, 0.55f, 0.9f, 1}),
+      Paint("PadWalk", Color{0.98f, 0.98f, 0.95f, 1}),  Paint("PadRun", Color{0.3f, 0.75f, 1.0f, 1}),
+      Paint("PadRim", Color{0.62f, 0.45f, 0.95f, 1}),   Paint("PadVault", Color{1.0f, 0.55f, 0.2f, 1}),
+      Paint("PadSlide", Color{0.95f, 0.3f, 0.35f, 1}),  Paint("PadReach", Color{0.35f, 0.85f, 0.45f, 1}),
+      Paint("PadJumpDown", Color{0.25f, 0.85f, 0.85f, 1}), Paint("PadLedge", Color{0.95f, 0.5f, 0.75f, 1}),
+      Paint("PadJump", Color{1.0f, 0.85f, 0.2f, 1}),
   };
-  static_assert(std::extent_v<decltype(pads)> == static_cast<std::size_t>(Move::JumpDownDrop) + 1, "a pad per move");
+  const auto padOf = [&](Move m) -> const std::shared_ptr<platform::Material>& {
+    switch (m) {
+      case Move::Walk: return pads[0];
+      case Move::Run: return pads[1];
+      case Move::Rim: return pads[2];
+      case Move::Vault:
+      case Move::JumpOver: return pads[3];
+      case Move::Slide: return pads[4];
+      case Move::Reach:
+      case Move::ReachHigh: return pads[5];
+      case Move::JumpDownStep:
+      case Move::JumpDownDrop: return pads[6];
+      case Move::PoleJump:
+      case Move::PoleToPole:
+      case Move::PoleToSpot:
+      case Move::SpotJump:
+      case Move::GroundJump: return pads[8];
+      default: return pads[7];
+    }
+  };
   SceneObject& marks = world.CreateObject("Course Markings");
   const auto strip = [&](Vec3 a, Vec3 b) {
     const Vec3 d = b - a;
@@ -167,8 +214,13 @@ void PaintCourse(platform::World& world) {
   for (const CourseStop& s : kStops) {
     strip(last, s.from);
     if (s.move == Move::Walk || s.move == Move::Run) strip(s.from, s.to);
-    Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
-          {1.1f, 0.008f, 1.1f}, pads[static_cast<int>(s.move)]);
+    // Hanging and pole moves start off the ground: their pads are on the way to them.
+    const bool inAir = s.move == Move::PoleToPole || s.move == Move::PoleToSpot || s.move == Move::Shimmy ||
+                       s.move == Move::HopUp || s.move == Move::HopDown || s.move == Move::HopLeft ||
+                       s.move == Move::HopRight || s.move == Move::ClimbUp || s.move == Move::LetGo;
+    if (!inAir)
+      Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
+            {1.1f, 0.008f, 1.1f}, padOf(s.move));
     last = s.to;
   }
 }

@@ -30,6 +30,11 @@ enum class Move {
   ClimbUp,       // hanging: up with jump, onto the top
   DropToHang,    // on a top, walk toward its edge `at`, stop and hold drop: down into a hang
   LetGo,         // hanging: drop with the stick at rest
+  PoleJump,      // at a rim, push toward the pole top `at` holding jump: a predicted jump onto it
+  PoleToPole,    // standing on a pole, the same toward the next
+  PoleToSpot,    // standing on a pole, the same toward a ground spot
+  SpotJump,      // at a rim, the same toward a ground spot
+  GroundJump,    // at a rim with nothing to jump to ahead: a jump to the ground near `to`
 };
 
 struct CourseStop {
@@ -41,16 +46,16 @@ struct CourseStop {
 };
 
 inline constexpr platform::Vec3 kCourseStart{-18.0f, 0.0f, -17.0f};  // facing +z
-inline constexpr platform::Vec3 kCourseGoal{18.0f, 0.0f, 5.0f};
+inline constexpr platform::Vec3 kCourseGoal{28.5f, 0.0f, 9.5f};
 
 // Every stop, start to goal.
 std::span<const CourseStop> CourseStops();
 
 // Room kept for the sections that bring the ledges (braced and free hangs, shimmy, hops,
 // climb-up, let-go) and the drops (from an edge into a hang, down a step and down a drop).
-inline constexpr platform::Vec3 kLedgeSectionOrigin{22.0f, 0.0f, 8.0f};
+inline constexpr platform::Vec3 kLedgeSectionOrigin{20.0f, 0.0f, 14.0f};
 inline constexpr platform::Vec3 kDropSectionOrigin{6.0f, 0.0f, 15.0f};
-inline constexpr platform::Vec3 kJumpSectionOrigin{18.0f, 0.0f, -12.0f};
+inline constexpr platform::Vec3 kJumpSectionOrigin{20.0f, 0.0f, -2.0f};
 inline constexpr platform::Vec3 kVaultSectionOrigin{-10.0f, 0.0f, -10.0f};
 
 }  // namespace content::climbing

@@ -69,10 +69,13 @@ TEST(ClimbingPilot, FinishesTheCourseWithEitherSchemeAlone) {
     EXPECT_LT(run.seconds, 240.0);
     EXPECT_EQ(run.keys, keyboard);
     EXPECT_EQ(run.pad, !keyboard);
-    // Every move's state, in the course's order, down to the tower's fall and landing.
+    // Every move's state, in the course's order: the obstacles, the jumps down (the tower's with its
+    // fall and landing), the jumps to the terrace's spot and the ground, along the poles to the far deck.
     std::size_t at = 0;
-    for (const char* state : {"Vaulting", "Vaulting", "Deep Jump", "Deep Jump", "Running Slide", "Running Slide",
-                              "Reach", "Reach High", "Jump Down Slow", "Jump Down Slow", "Fall", "Land"}) {
+    for (const char* state :
+         {"Vaulting", "Vaulting", "Deep Jump", "Deep Jump", "Running Slide", "Running Slide", "Reach", "Reach High",
+          "Jump Down Slow", "Jump Down Slow", "Fall", "Land", "Predicted Jump", "Predicted Jump", "Predicted Jump",
+          "Pole Stand", "Predicted Jump", "Pole Stand", "Predicted Jump", "Pole Stand", "Predicted Jump"}) {
       at = run.trace.find(std::string("state ") + state + "\n", at);
       ASSERT_NE(at, std::string::npos) << state;
       ++at;

@@ -50,7 +50,7 @@ enum class End {
   Ground,  // the hub has the body back, on its feet at `to`
   Hang,    // hanging ("Hanging Movement") at `to` along the ledge
   Pole,    // standing on the pole top at `to` ("Pole Stand")
-  Near,    // the hub has the body back, on its feet within kGroundJumpReach of `to`
+  Near,    // the hub has the body back, on its feet within kGroundJumpReach of `to` at its height
 };
 struct MoveHands {
   const char* state;  // null: no state to see
@@ -78,9 +78,11 @@ MoveHands HandsFor(Move m) {
     case Move::HopDown: return {"Braced Hang Hop Down", Button::Drop, 0.0f, true, {0, -1}, End::Hang, false};
     case Move::HopLeft: return {"Braced Hang Hop Left", Button::Jump, 0.0f, true, {-1, 0}, End::Hang, false};
     case Move::HopRight: return {"Braced Hang Hop Right", Button::Jump, 0.0f, true, {1, 0}, End::Hang, false};
-    case Move::ClimbUp: return {"Braced Hang To Crouch", Button::Jump, 0.0f, true, {0, 1}, End::Ground, false};
-    case Move::DropToHang: return {"Drop To Bracedhang", Button::HoldDrop, 0.7f, false, {}, End::Hang, true};
-    case Move::LetGo: return {"Let Go", Button::Drop, 0.0f, true, {}, End::Ground, false};
+    case Move::ClimbUp: return {"Braced Hang To Crouch", Button::Jump, 0.0f, true, {0, 1}, End::Near, false};
+    case Move::FreeClimbUp: return {"Freehang Climb", Button::Jump, 0.0f, true, {0, 1}, End::Near, false};
+    case Move::DropToHang: return {"Drop To Bracedhang", Button::HoldDrop, 0.55f, false, {}, End::Hang, true};
+    // Falling, the fall cuts the let-go's own state short: the fall is what shows.
+    case Move::LetGo: return {"Fall", Button::Drop, 0.0f, true, {}, End::Near, false};
     case Move::PoleJump: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
     case Move::PoleToPole: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
     case Move::PoleToSpot: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Ground, false, true};
@@ -101,7 +103,9 @@ constexpr double kStartSeconds = 0.8;  // from the button to the move's start
 constexpr double kHeldJumpSeconds = 2.0;
 constexpr double kHangPause = 0.4;     // hanging, before the next move's button
 constexpr float kAimed = 5.0f;         // degrees between the camera and a predicted jump's target
-constexpr float kGroundJumpReach = 2.5f;
+constexpr float kGroundJumpReach = 2.5f;  // a ground jump, a climb-up or a let-go ends this near `to`
+constexpr float kAlongLedge = 0.8f;       // a hop or a grab ends this near `to` along the ledge
+constexpr float kShimmyEnd = 0.2f;        // a shimmy this near
 constexpr double kHangSettle = 0.3;    // hanging again, before the move counts as done
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -244,10 +248,12 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
         Vec2 stick = hands.hang;
         const float along = math::Dot(s.to - p, character_->transform().right());
         if (s.move == Move::Shimmy) stick = std::abs(along) > 0.1f ? Vec2(along > 0.0f ? 1.0f : -1.0f, 0.0f) : Vec2(0.0f);
+        // The button is held with the stick until the move starts, as the hang reads both.
         if (!started) hold.hang = stick;
-        if (hands.button != Button::None && pressed_at_ < 0.0 && t - phase_start_ >= kHangPause) {
-          Press(frame, t, dt, hands.button == Button::Jump);
-          pressed_at_ = t;
+        if (hands.button != Button::None && !started && t - phase_start_ >= kHangPause) {
+          hold.jump = hands.button == Button::Jump;
+          hold.drop = hands.button == Button::Drop;
+          if (pressed_at_ < 0.0) pressed_at_ = t;
         }
       } else if (hands.button == Button::HoldJump) {
         // A predicted jump goes where the stick points: with the camera on the target, push and
@@ -262,21 +268,25 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
       } else {
         hold.move = !(hands.still && pressed_at_ >= 0.0);
         hold.run = s.move == Move::Run || s.move == Move::Slide;
-        if (hands.button != Button::None && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_) {
+        // A drop from a top goes facing the edge: the probe looks ahead of the body.
+        const bool facing = !hands.still || math::Dot(math::Flatten(character_->transform().forward()),
+                                                      math::Normalize(math::Flatten(s.at - p))) > 0.97f;
+        if (hands.button != Button::None && pressed_at_ < 0.0 && Flat(p, s.at) < trigger_ && facing) {
           if (hands.button != Button::HoldDrop) Press(frame, t, dt, hands.button == Button::Jump);
           pressed_at_ = t;
         }
         hold.drop = hands.button == Button::HoldDrop && pressed_at_ >= 0.0 && !started;
       }
       // A held jump waits for the rim to hold the body; a tap must start the move at once.
-      const double allowed = hands.button == Button::HoldJump ? kHeldJumpSeconds : kStartSeconds;
+      const double allowed = hands.button == Button::HoldJump || hands.fromHang ? kHeldJumpSeconds : kStartSeconds;
       if (pressed_at_ >= 0.0 && !started && hands.state != nullptr && t - pressed_at_ > allowed)
         return Fail(t, std::string("no ") + hands.state + " after the button");
       if (hands.state != nullptr && !started) break;
       bool there = false;
       const platform::AnimatorStateInfo now = animator_->GetCurrentAnimatorStateInfo(0);
       if (hands.end == End::Hang) {
-        there = hanging && std::abs(math::Dot(s.to - p, character_->transform().right())) < 0.3f;
+        const float along = s.move == Move::Shimmy ? kShimmyEnd : kAlongLedge;
+        there = hanging && std::abs(math::Dot(s.to - p, character_->transform().right())) < along;
       } else if (hands.end == End::Pole) {
         there = now.IsName("Pole Stand") && Flat(p, s.to) < 0.35f;
       } else if (hands.end == End::Near) {

@@ -172,19 +172,23 @@ bool ClimbController::ClimbUpdate() {
   if (!toLedge) return active;
 
   const platform::AnimatorStateInfo& state = characterAnimation->animState;
-  bool matched = false;
+  // The last rule that applied: where its body part goes and when it gets there.
+  struct {
+    bool applied = false;
+    Vec3 point{0.0f};
+    float end = 0.0f;
+  } match;
   if (state.IsName("Idle To Braced Hang") || state.IsName("Idle To Freehang")) {
     rotTime = 0.0f;
-    characterAnimation->SetMatchTarget(AvatarTarget::LeftHand, target, targetRot,
-                                       math::Rotate(targetRot, wallFound ? BracedHangOffset : FreeHangOffset),
-                                       startTime, 0.56f);
-    matched = true;
+    const Vec3 offset = math::Rotate(targetRot, wallFound ? BracedHangOffset : FreeHangOffset);
+    characterAnimation->SetMatchTarget(AvatarTarget::LeftHand, target, targetRot, offset, startTime, 0.56f);
+    match = {true, target + offset, 0.56f};
   }
   if (!state.IsName("Hanging Movement") && jumping) {
     rotTime = 0.0f;
-    characterAnimation->SetMatchTarget(AvatarTarget::LeftHand, target, targetRot,
-                                       math::Rotate(targetRot, BracedHangOffset), startTime, endTime);
-    matched = true;
+    const Vec3 offset = math::Rotate(targetRot, BracedHangOffset);
+    characterAnimation->SetMatchTarget(AvatarTarget::LeftHand, target, targetRot, offset, startTime, endTime);
+    match = {true, target + offset, endTime};
   }
   if (state.IsName("Braced Hang To Crouch") || state.IsName("Freehang Climb")) {
     rotTime = 0.0f;
@@ -193,19 +197,26 @@ bool ClimbController::ClimbUpdate() {
     characterAnimation->SetMatchTarget(foot, target, targetRot, Vec3{0.0f}, startTime, endTime);
     curClimbState = ClimbState::None;
     characterAnimation->DropLedge(ClimbState::None);
-    matched = true;
+    match = {true, target, endTime};
   }
   if (state.IsName("Drop To Freehang") || state.IsName("Drop To Bracedhang")) {
     rotTime = 0.0f;
     const Vec3 offset = wallFound ? math::Rotate(targetRot, -BracedHangOffset) : Vec3{0.0f};
     characterAnimation->SetMatchTarget(AvatarTarget::LeftHand, target, targetRot, offset, startTime, endTime);
-    matched = true;
+    match = {true, target + offset, endTime};
   }
-  if (!matched) return active;
+  if (!match.applied) return active;
 
   if (state.normalizedTime >= startTime && rotTime <= 1.0f) {
     rotTime += world().time().deltaTime() / kTurnTime;
-    transform().SetRotation(math::Slerp(transform().rotation(), targetRot, std::min(rotTime, 1.0f)));
+    platform::Transform& t = transform();
+    const Quat from = t.rotation();
+    const Quat to = math::Slerp(from, targetRot, std::min(rotTime, 1.0f));
+    t.SetRotation(to);
+    // The turn outlasts the match (a drop turns half a circle): once the match has placed its
+    // body part, turning about the feet would swing it off the hold, so the body turns about it.
+    if (state.normalizedTime >= match.end)
+      t.SetPosition(match.point + math::Rotate(to * glm::inverse(from), t.position() - match.point));
   }
 
   const platform::Animator* animator = characterAnimation->animator;

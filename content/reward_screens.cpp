@@ -1,5 +1,7 @@
 // The reward screens: the daily calendar, the lucky wheel and the chest room.
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "content/prize_icons.hpp"
 #include "content/screens.hpp"
@@ -162,31 +164,45 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   const Vec2 size(960, 1300);
   SceneObject& card = CardPanel(canvas, "WheelPanel", "Lucky wheel", size, panel);
   const float rotOffset = 6.5f;
-  // Nested pie fills draw the eight sectors; sector k's label sits in the middle of its stretch.
-  const Color colours[] = {
-      {0.95f, 0.35f, 0.35f, 1}, {1.0f, 0.78f, 0.25f, 1}, {0.35f, 0.75f, 0.45f, 1}, {0.3f, 0.55f, 0.95f, 1}};
-  const char* prizes[] = {"LUCKY", "500", "LUCKY", "200", "LUCKY", "800", "LUCKY", "1000"};
-  SceneObject& disc = Icon(card.transform(), "Wheel", Color::White(), Vec2(0, 120), Vec2(660, 660));
+  // The painted face holds the sectors. Each sector's prize picture sits toward the rim in the
+  // middle of its stretch, labelled from the wheel's own prize table: a coin with its amount
+  // just inside it, or the lucky level's clover. Lucky levels on red and purple, coins on blue
+  // and teal.
+  const Color lucky[] = {{0.94f, 0.33f, 0.33f, 1}, {0.6f, 0.36f, 0.86f, 1}};
+  const Color coins[] = {{0.24f, 0.5f, 0.92f, 1}, {0.1f, 0.64f, 0.62f, 1}};
+  constexpr float kPictureRadius = 262.0f, kPictureSize = 116.0f;
+  constexpr int kAmountFont = 44;
+  std::array<Color, 8> colours{};
+  SceneObject& disc = Icon(card.transform(), "Wheel", Color::White(), Vec2(0, 100), Vec2(740, 740));
   for (int k = 0; k < 8; ++k) {
-    SceneObject& wedge = Icon(disc.transform(), "Sector", colours[k % 4], Vec2(0), Vec2(640, 640));
-    auto& image = *wedge.GetComponent<platform::Image>();
-    image.type = platform::Image::Type::Filled;
-    image.SetFillAmount(static_cast<float>(8 - k) / 8.0f);
+    const float middle = rotOffset + 22.5f + 45.0f * static_cast<float>(k);
+    const LuckyWheel::Prize prize = LuckyWheel::PrizeOf(LuckyWheel::SectorAt(middle, rotOffset));
+    colours[static_cast<std::size_t>(k)] = prize.luckyLevel ? lucky[(k / 2) % 2] : coins[(k / 2) % 2];
+    const float a = glm::radians(middle);
+    const Vec2 heading(-std::sin(a), std::cos(a));
+    Picture(disc.transform(), "Prize", prize.luckyLevel ? content::Picture::LuckyLevel : content::Picture::Coin,
+            heading * kPictureRadius, Vec2(kPictureSize));
+    if (prize.luckyLevel) continue;
+    // Labels do not turn with their sector: a wide one on a level heading needs more room
+    // along it, so its box is kept just inside the picture (a glyph is about 0.67 of the font
+    // size wide).
+    const std::string amount = std::to_string(prize.value);
+    const Vec2 half(0.335f * kAmountFont * static_cast<float>(amount.size()), 0.36f * kAmountFont);
+    const float reach = std::abs(heading.x) * half.x + std::abs(heading.y) * half.y;
+    Label(disc.transform(), "Amount", amount, kAmountFont,
+          heading * (kPictureRadius - kPictureSize * 0.5f - 6.0f - reach), half * 2.0f + Vec2(8.0f));
   }
-  for (int k = 0; k < 8; ++k) {
-    const float a = glm::radians(rotOffset + 22.5f + 45.0f * static_cast<float>(k));
-    Label(disc.transform(), "Prize", prizes[k], 40, Vec2(-std::sin(a), std::cos(a)) * 225.0f, Vec2(170, 60));
-  }
+  disc.GetComponent<platform::Image>()->sprite = WheelFaceSprite(rotOffset, colours);
   SceneObject& needle = platform::CreateUiObject(disc.transform(), "Needle");
   auto& body = needle.AddComponent<platform::Rigidbody2D>();
   body.SetGravityScale(0.0f);
   body.SetFreezePosition(true);
   body.SetAngularDrag(0.2f);
-  Icon(disc.transform(), "Hub", Color::White(), Vec2(0), Vec2(90, 90));
+  Icon(disc.transform(), "Hub", Color::White(), Vec2(0), Vec2(100, 100));
   // The needle: a line of dots from the hub out toward the prize, tapering to its tip, which
-  // stops short of the prize labels so it never covers one. Each dot keeps to the needle's
-  // heading at its own distance.
-  constexpr float kNeedle[][2] = {{62, 52}, {92, 46}, {120, 40}, {146, 34}, {170, 28}};  // radius, size
+  // stops short of the amounts so it never covers one (it rests 16 degrees off a sector's
+  // middle). Each dot keeps to the needle's heading at its own distance.
+  constexpr float kNeedle[][2] = {{62, 56}, {86, 48}, {107, 40}, {125, 30}};  // radius, size
   for (const auto& [radius, width] : kNeedle) {
     SceneObject& dot = Icon(disc.transform(), "Pointer", Color{0.12f, 0.12f, 0.2f, 1}, Vec2(0, radius), Vec2(width));
     auto& pointer = needle.AddComponent<WheelPointer>();
@@ -194,7 +210,7 @@ void Wheel(Transform& canvas, SceneObject& menu) {
     pointer.needle = needle.transform();
     pointer.dot = *dot.GetComponent<platform::UiRect>();
   }
-  Icon(disc.transform(), "HubCap", kRed, Vec2(0), Vec2(46, 46));
+  Icon(disc.transform(), "HubCap", kRed, Vec2(0), Vec2(50, 50));
 
   auto& wheel = needle.AddComponent<LuckyWheel>();
   wheel.needleRb = body;
@@ -202,20 +218,20 @@ void Wheel(Transform& canvas, SceneObject& menu) {
   wheel.StopPower = 320.0f;
   wheel.rotOffset = rotOffset;
   SceneObject& spin =
-      WireButton(card.transform(), "SpinButton", "Spin", Vec2(0, -360), Vec2(440, 140), wheel, "Rotete");
+      WireButton(card.transform(), "SpinButton", "Spin", Vec2(0, -385), Vec2(440, 140), wheel, "Rotete");
   spin.GetComponent<platform::Image>()->color = kGreen;
   SceneObject& video = Icon(spin.transform(), "VideoIcon", kRed, Vec2(190, 50), Vec2(44, 44));
   video.SetActive(false);
   wheel.spinBtn = spin;
   wheel.videoIconForSpinButton = video;
   SceneObject& choices = platform::CreateUiObject(card.transform(), "SpinAgainOrClaim");
-  SceneObject& claim = WireButton(choices.transform(), "WheelClaimButton", "CLAIM", Vec2(-190, -520), Vec2(340, 120),
+  SceneObject& claim = WireButton(choices.transform(), "WheelClaimButton", "CLAIM", Vec2(-190, -535), Vec2(340, 120),
                                   wheel, "OnClickClaim");
   claim.GetComponent<platform::Image>()->color = kGold;
   // A claimed prize closes the wheel: a lucky level starts under it.
   claim.GetComponent<platform::Button>()->onClick.AddCall(*panel, "SetActive", false);
   wheel.claimBtnText = *claim.transform().Find("Caption")->gameObject().GetComponent<platform::Text>();
-  WireButton(choices.transform(), "SpinAgainButton", "Spin again", Vec2(190, -520), Vec2(340, 120), wheel, "Rotete");
+  WireButton(choices.transform(), "SpinAgainButton", "Spin again", Vec2(190, -535), Vec2(340, 120), wheel, "Rotete");
   wheel.spinAgainOrClaimBtns = choices;
   choices.SetActive(false);
   auto& sound = panel->AddComponent<platform::AudioSource>();

@@ -1,5 +1,5 @@
 // The climbing character's camera rig: the main camera with the brain and the camera switch, the
-// free-look orbit that the look input turns, and the slide camera.
+// free-look orbit that the look input turns and that walls pull in, and the slide camera.
 #include <memory>
 
 #include "climbing/camera_controller.hpp"
@@ -7,6 +7,7 @@
 #include "climbing/switch_cameras.hpp"
 #include "content/climbing/climbing.hpp"
 #include "platform/camera_rig/camera_brain.hpp"
+#include "platform/camera_rig/camera_collider.hpp"
 #include "platform/camera_rig/input_axis_provider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/core/resources.hpp"
@@ -29,6 +30,8 @@ void BuildCameraRig(SceneObject& root) {
   freeLook.orbits[2] = {0.9f, 3.4f};  // above the yard's kerbs and terrace, so a low look never sinks into them
   freeLook.verticalAxis.Value = 0.5f;
   auto& offset = freeLookObject.AddComponent<platform::CameraOffset>();
+  // A wall that comes between the character and the camera pulls the camera in front of it.
+  freeLookObject.AddComponent<platform::CameraCollider>();
   auto& controller = freeLookObject.AddComponent<Climbing::CameraController>();
   controller._default = Vec3(0.0f);
   controller._offset = Vec3(0.0f, 0.6f, -1.5f);  // a hanging character: a little further back and above
@@ -66,6 +69,7 @@ void SetCameraTarget(SceneObject& rig, platform::Transform& follow, platform::Tr
     auto* freeLook = f->GetComponent<platform::FreeLookCamera>();
     freeLook->Follow = follow;
     freeLook->LookAt = lookAt;
+    f->GetComponent<platform::CameraCollider>()->ignoreLayers = platform::LayerMask::Layer(follow.gameObject().layer);
   }
   if (platform::Transform* s = rig.transform().Find(kSlideCamera)) {
     auto* slide = s->GetComponent<platform::VirtualCamera>();

@@ -37,6 +37,9 @@ void AddLedgeStates(platform::AnimatorLayer& layer);
 // above the ground: the mover's and the feet's rays start there, and a ray that starts inside the
 // ground finds nothing. The feet reach down the rest by their placement.
 constexpr float kSkin = 0.01f;
+// Where the hang clips hold the wrists and feet, from the ledge's top front edge.
+constexpr float kWristOverTop = 0.03f;
+constexpr float kFeetBelowHold = 0.55f - figure::kBracedLedgeHeight;
 
 void BuildController(platform::AnimatorController& c) {
   for (std::string_view f : figure::kCurveFloats) c.AddFloat(std::string(f));
@@ -207,19 +210,30 @@ void BuildCharacter(SceneObject& root) {
   probes.ledgeLayer = platform::LayerMask::Layer(kLedgeLayer);
   probes.climbLayer = platform::LayerMask::Layer(kClimbLayer);
   probes.OriginLedgeRay = {0.0f, 0.9f, 0.0f};
-  probes.OriginFeetRay = {0.0f, 0.2f, 0.0f};
+  // The wall test of a grab: from 0.3 out from the hold's face at the braced feet's height
+  // (the hang's feet stand 1.4 below the ledge top), into the wall.
+  probes.OriginFeetRay = {0.0f, kFeetBelowHold, -0.3f};
 
-  // The hands' probes start a little above the hold and behind the hands, the feet's behind the
-  // feet; the grab brings the left hand onto the hold itself.
+  // The hang clips hold each wrist 3 cm above the ledge top and 3 cm in over its edge: the
+  // grab, hop and drop matches bring the left wrist there.
   auto& climb = root.AddComponent<Climbing::ClimbController>();
   using platform::HumanBodyBones;
   climb.LHand = animator.GetBoneTransform(HumanBodyBones::LeftHand);
   climb.RHand = animator.GetBoneTransform(HumanBodyBones::RightHand);
   climb.LFoot = animator.GetBoneTransform(HumanBodyBones::LeftFoot);
   climb.RFoot = animator.GetBoneTransform(HumanBodyBones::RightFoot);
-  climb.originHandIKBracedOffset = {0.0f, figure::kBracedLedgeHeight + 0.05f, -0.2f};
-  climb.originHandIKFreeOffset = {0.0f, figure::kFreeLedgeHeight + 0.05f, -0.2f};
+  climb.BracedHangOffset = {0.0f, kWristOverTop, kWristOverTop};
+  climb.FreeHangOffset = {0.0f, kWristOverTop, kWristOverTop};
+  // The hands' probes start 2 cm below the top, 15 cm behind the wrists: slanting down, the
+  // contact probes meet the face at the edge, as do the sideways and the wall-distance probes.
+  climb.originHandIKBracedOffset = {0.0f, figure::kBracedLedgeHeight - 0.02f, -0.15f};
+  climb.originHandIKFreeOffset = {0.0f, figure::kFreeLedgeHeight - 0.02f, -0.15f};
+  // The room probe above the hold casts down from 0.5 over the top: it must reach further.
+  climb.IKHandRayLength = 0.6f;
+  // The braced feet stand 0.15 off the ledge's face; their probes start 0.3 further back and
+  // reach a wall up to 0.5 off the feet.
   climb.originFootIKOffset = {0.0f, 0.0f, -0.3f};
+  climb.IKFootRayLength = 0.8f;
   root.AddComponent<Climbing::JumpPredictionController>();
 }
 

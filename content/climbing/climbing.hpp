@@ -57,6 +57,15 @@ void BuildVaultSection(platform::World& world, platform::Vec3 origin);
 // across the gap to a far deck, a lower terrace with ground spots at x + 2.5, and a gap between.
 inline constexpr float kJumpDeckHeight = 0.9f;
 void BuildJumpSection(platform::World& world, platform::Vec3 origin);
+// The ledge section (see ledge_section.cpp), its ledges' faces in the plane z + 2 from `origin` on
+// the ground, toward -z: two joined ledges kLedgeSectionLow high (x − 4 to 0) on a wall whose top
+// behind the inner one is open, an upper ledge kLedgeSectionHigh high above the outer one; a
+// ledge beside them across a gap (x + 0.8 to 2.8); an overhang kLedgeSectionOverhang high with no
+// wall under it (x + 4 to 7). Its graph comes from BuildGrabGraphs.
+inline constexpr float kLedgeSectionLow = 2.4f;
+inline constexpr float kLedgeSectionHigh = 3.1f;
+inline constexpr float kLedgeSectionOverhang = 2.5f;
+void BuildLedgeSection(platform::World& world, platform::Vec3 origin);
 
 // The drop section, the middle between its two decks' front rims at `origin` (see
 // drop_section.cpp): a deck kDropStepHeight high at x + 3 and one kDropTowerHeight high at x − 3,

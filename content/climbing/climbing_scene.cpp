@@ -46,6 +46,8 @@ constexpr Vec3 kBetweenDecks{kDropSectionOrigin.x, 0.0f, kTowerBack - 1.5f};
 // The jump section (see BuildJumpSection): the deck's back rim at kJ, its poles' tops and the
 // far deck's spot.
 constexpr Vec3 kJ = kJumpSectionOrigin;
+// The ledge section's origin: its ledges' faces 2 ahead along z (see BuildLedgeSection).
+constexpr Vec3 kL = kLedgeSectionOrigin;
 constexpr Vec3 kPoleA = kJ + Vec3(-2.5f, 0.9f, 4.5f);
 constexpr Vec3 kPoleB = kJ + Vec3(-2.5f, 1.2f, 6.5f);
 constexpr Vec3 kPoleC = kJ + Vec3(-2.5f, 0.9f, 8.5f);
@@ -93,11 +95,35 @@ constexpr CourseStop kStops[] = {
     {"jump down the drop", Move::JumpDownDrop, {kTower.x, kDropTowerHeight, kDropSectionOrigin.z - 1.5f},
      {kTower.x, kDropTowerHeight, kDropSectionOrigin.z}, {kTower.x, 0.0f, kDropSectionOrigin.z + 2.5f}},
     {"run past the low deck", Move::Run, {kTower.x, 0.0f, kDropSectionOrigin.z + 3.0f}, {},
-     kStepDeck + Vec3(4.5f, 0.0f, 3.0f)},
+     kStepDeck + Vec3(3.5f, 0.0f, 2.8f)},
     // The jump section: up its stairs, a jump to a spot on the terrace and back up the side
     // stairs, a jump to the ground ahead and back round the terrace, then along the poles to the
     // far deck's spot, off its step to the goal.
-    {"run round to the jump section", Move::Run, {kJ.x + 8.5f, 0.0f, kJ.z + 15.0f}, {}, {kJ.x + 8.5f, 0.0f, kJ.z - 3.0f}},
+    // The ledge section: a braced grab, along the joined ledges, up and down the stacked ones,
+    // across the gap and back, onto the wall's top, down into a hang from it, up again and off
+    // the back; a free hang from the overhang and up onto it, off its back.
+    {"grab the ledge from below", Move::GrabBraced, kL + Vec3(-1.7f, 0.0f, -0.5f), kL + Vec3(-1.7f, 0.0f, 2.0f),
+     kL + Vec3(-1.7f, 0.0f, 1.6f)},
+    {"shimmy along the joined ledges", Move::Shimmy, {}, {}, kL + Vec3(-3.4f, 0.0f, 1.6f)},
+    {"hop up to the ledge above", Move::HopUp, {}, {}, kL + Vec3(-3.4f, 0.0f, 1.6f)},
+    {"hop back down", Move::HopDown, {}, {}, kL + Vec3(-3.4f, 0.0f, 1.6f)},
+    {"shimmy back along the ledges", Move::Shimmy, {}, {}, kL + Vec3(-0.7f, 0.0f, 1.6f)},
+    {"hop right across the gap", Move::HopRight, {}, {}, kL + Vec3(1.4f, 0.0f, 1.6f)},
+    {"hop back left", Move::HopLeft, {}, {}, kL + Vec3(-0.5f, 0.0f, 1.6f)},
+    {"climb up onto the wall", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
+    {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.0f, kLedgeSectionLow, 2.95f),
+     kL + Vec3(-1.0f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.0f, 0.0f, 1.6f)},
+    // Up again and off the wall's back holding drop (no ledge below there to drop into).
+    {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-1.0f, kLedgeSectionLow, 2.6f)},
+    {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-1.0f, kLedgeSectionLow, 2.7f),
+     kL + Vec3(-1.0f, kLedgeSectionLow, 3.5f), kL + Vec3(-1.0f, 0.0f, 5.0f)},
+    {"walk round the walls", Move::Walk, kL + Vec3(8.0f, 0.0f, 5.0f), {}, kL + Vec3(8.0f, 0.0f, 0.0f)},
+    {"grab the overhang into a free hang", Move::GrabFree, kL + Vec3(5.5f, 0.0f, -0.5f), kL + Vec3(5.5f, 0.0f, 2.0f),
+     kL + Vec3(5.5f, 0.0f, 1.6f)},
+    {"climb up onto the overhang", Move::FreeClimbUp, {}, {}, kL + Vec3(5.5f, kLedgeSectionOverhang, 2.6f)},
+    {"jump down off its back", Move::JumpDownDrop, kL + Vec3(5.5f, kLedgeSectionOverhang, 2.7f),
+     kL + Vec3(5.5f, kLedgeSectionOverhang, 3.5f), kL + Vec3(5.5f, 0.0f, 5.0f)},
+    {"run round to the jump section", Move::Run, {kJ.x + 9.5f, 0.0f, kJ.z + 18.0f}, {}, {kJ.x + 8.5f, 0.0f, kJ.z - 3.0f}},
     {"walk up the jump deck's stairs", Move::Walk, kJ + Vec3(0.0f, 0.0f, -2.8f), {}, kJ + Vec3(0.0f, kJumpDeckHeight, 0.8f)},
     {"jump to the terrace's spot", Move::SpotJump, kJ + Vec3(1.7f, kJumpDeckHeight, 2.2f), kJ + Vec3(1.7f, 0.3f, 5.5f),
      kJ + Vec3(1.7f, 0.3f, 5.5f)},
@@ -217,7 +243,8 @@ void PaintCourse(platform::World& world) {
     // Hanging and pole moves start off the ground: their pads are on the way to them.
     const bool inAir = s.move == Move::PoleToPole || s.move == Move::PoleToSpot || s.move == Move::Shimmy ||
                        s.move == Move::HopUp || s.move == Move::HopDown || s.move == Move::HopLeft ||
-                       s.move == Move::HopRight || s.move == Move::ClimbUp || s.move == Move::LetGo;
+                       s.move == Move::HopRight || s.move == Move::ClimbUp || s.move == Move::FreeClimbUp ||
+                       s.move == Move::LetGo;
     if (!inAir)
       Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
             {1.1f, 0.008f, 1.1f}, padOf(s.move));
@@ -259,6 +286,7 @@ void BuildCourse(platform::World& world) {
 
   BuildJumpSection(world, kJumpSectionOrigin);
   BuildDropSection(world, kDropSectionOrigin);
+  BuildLedgeSection(world, kLedgeSectionOrigin);
 
   const auto red = Paint("ArchRed", Color{0.95f, 0.28f, 0.3f, 1});
   const auto green = Paint("ArchGreen", Color{0.3f, 0.82f, 0.4f, 1});

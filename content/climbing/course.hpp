@@ -27,7 +27,8 @@ enum class Move {
   HopDown,       // hanging: down with drop, to the ledge below
   HopLeft,       // hanging: left with jump, across a gap
   HopRight,      // hanging: right with jump
-  ClimbUp,       // hanging: up with jump, onto the top
+  ClimbUp,       // hanging braced: up with jump, onto the top
+  FreeClimbUp,   // hanging free: the same
   DropToHang,    // on a top, walk toward its edge `at`, stop and hold drop: down into a hang
   LetGo,         // hanging: drop with the stick at rest
   PoleJump,      // at a rim, push toward the pole top `at` holding jump: a predicted jump onto it

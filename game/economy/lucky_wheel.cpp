@@ -118,6 +118,11 @@ int LuckyWheel::SectorAt(float angle, float offset) {
   return kSectors[static_cast<std::size_t>(stretch)].number;
 }
 
+LuckyWheel::Prize LuckyWheel::PrizeOf(int sector) {
+  const Sector& s = SectorNumbered(sector);
+  return {s.luckyLevel, s.value};
+}
+
 void LuckyWheel::GetReward() {
   const int sector = SectorAt(needleRb->rotation(), rotOffset);
   transform().SetRotation(platform::math::Euler(0.0f, 0.0f, SectorNumbered(sector).snap));

@@ -35,6 +35,13 @@ class LuckyWheel : public platform::Behaviour {
 
   // The sector (1 to 8) that a needle angle in degrees falls in, given the first sector's start.
   static int SectorAt(float angle, float rotOffset);
+  // What a sector pays: coins, or a lucky level by its template index. The wheel's face is
+  // labelled from this, so it shows what a stop pays.
+  struct Prize {
+    bool luckyLevel;
+    int value;
+  };
+  static Prize PrizeOf(int sector);
 
   const platform::MethodTable* Methods() const override;
   void OnEnabled() override;

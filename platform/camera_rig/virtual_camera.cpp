@@ -64,7 +64,7 @@ void FreeLookCamera::Body(CameraState& state, float /*deltaTime*/) {
 }
 
 void FreeLookCamera::Aim(CameraState& state, float /*deltaTime*/) {
-  const Transform* target = LookAt ? LookAt.get() : Follow.get();
+  const Transform* target = LookAtTarget();
   if (target != nullptr) state.RawOrientation = math::LookRotation(target->position() - state.RawPosition);
 }
 

@@ -38,6 +38,8 @@ class VirtualCameraBase : public Behaviour {
   // Body, Aim, Noise, Finalize; after each, every enabled extension on this object.
   CameraState ComputeState(float deltaTime);
   void SetPriority(int priority) { Priority = priority; }
+  // The point the camera keeps in view (its LookAt, else its Follow); null when it has none.
+  virtual const Transform* LookAtTarget() const { return nullptr; }
 
   void OnEnabled() final;
   void OnDisabled() final;
@@ -59,6 +61,8 @@ class VirtualCamera final : public VirtualCameraBase {
   Ref<Transform> LookAt;
   Vec3 followOffset{0.0f};
   FollowBinding binding = FollowBinding::World;
+
+  const Transform* LookAtTarget() const override { return LookAt ? LookAt.get() : Follow.get(); }
 
  protected:
   void Body(CameraState& state, float deltaTime) override;
@@ -87,6 +91,7 @@ class FreeLookCamera final : public VirtualCameraBase {
 
   // The offset from the followed point for the current axes.
   Vec3 OrbitOffset() const;
+  const Transform* LookAtTarget() const override { return LookAt ? LookAt.get() : Follow.get(); }
 
  protected:
   void Body(CameraState& state, float deltaTime) override;

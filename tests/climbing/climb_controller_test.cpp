@@ -19,6 +19,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "tests/climbing/climb_driver.hpp"
 #include "tests/climbing/test_rig.hpp"
 
 namespace Climbing {
@@ -61,14 +62,7 @@ std::shared_ptr<platform::AnimatorController> TestController() {
   });
 }
 
-// Calls the climb as the climb-ledge action will: the check while no climb runs, the update
-// while one does, the IK from the animator's pass.
-struct ClimbDriver : platform::Behaviour {
-  ClimbController* climb = nullptr;
-  bool running = false;
-  void OnFrame() override { running = running ? climb->ClimbUpdate() : climb->ClimbCheck(); }
-  void OnAnimatorIK(int layer) override { climb->onAnimatorIK(layer); }
-};
+using test::ClimbDriver;
 
 struct ClimbTest : ::testing::Test, test::TestRig {
   ClimbController* climb = nullptr;
@@ -418,6 +412,76 @@ TEST_F(HangTest, AClimbUpEndsTheActionOnItsArrivalFrameWhileTheHubIsStillDisable
   EXPECT_TRUE(hub->dummy);
 }
 
+// Each move's state matches its body part onto the target over its window. The rig's four bones
+// are mapped as the humanoid's hands and feet; the state is played directly with the move's
+// fields set, facing the target's rotation so that no turn moves the body.
+struct MatchCase {
+  const char* name;
+  const char* state;
+  bool wall, jumping;
+  ClimbState climbState;
+  platform::HumanBodyBones part;
+  int offset;  // 1 BracedHangOffset, 2 FreeHangOffset, -1 its negation, 0 none
+  float end;   // 0: the move's endTime
+};
+std::ostream& operator<<(std::ostream& os, const MatchCase& c) { return os << c.name; }
+
+struct Matches : HangTest, ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(Matches, BringTheirBodyPartOntoTheTargetOverTheirWindow) {
+  const MatchCase& c = GetParam();
+  using platform::HumanBodyBones;
+  platform::HumanBoneMap map;
+  map[HumanBodyBones::LeftHand] = "LHand";
+  map[HumanBodyBones::RightHand] = "RHand";
+  map[HumanBodyBones::LeftFoot] = "LFoot";
+  map[HumanBodyBones::RightFoot] = "RFoot";
+  animator->SetBoneMap(map);
+  driver = &character.AddComponent<ClimbDriver>();
+  driver->climb = climb;
+  Ready();
+  hub->DisableController();
+  climb->active = driver->running = true;
+  climb->toLedge = true;
+  climb->curLedge = ledge;
+  climb->wallFound = c.wall;
+  climb->jumping = c.jumping;
+  climb->curClimbState = c.climbState;
+  climb->startTime = 0.2f;
+  climb->endTime = 0.4f;
+  climb->target = {0.3f, 2.0f, 0.5f};
+  climb->targetRot = character.transform().rotation();
+  animator->Play(c.state, 0);
+  const float end = c.end > 0.0f ? c.end : climb->endTime;
+  const Vec3 offsets[] = {-climb->BracedHangOffset, Vec3(0.0f), climb->BracedHangOffset, climb->FreeHangOffset};
+  const Vec3 goal = climb->target + offsets[c.offset + 1];
+  const platform::Transform& part = *animator->GetBoneTransform(c.part);
+  const Vec3 start = character.transform().position();
+  while (facade->animState.normalizedTime < 0.15f) Step();
+  EXPECT_LT(glm::distance(character.transform().position(), start), 1e-4f) << "moved before the window";
+  while (facade->animState.normalizedTime < end + 0.05f) Step();
+  EXPECT_LT(glm::distance(part.position(), goal), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClimbUpdate, Matches,
+    ::testing::Values(
+        MatchCase{"GrabBraced", "Idle To Braced Hang", true, false, ClimbState::BHanging,
+                  platform::HumanBodyBones::LeftHand, 1, 0.56f},
+        MatchCase{"GrabFree", "Idle To Freehang", false, false, ClimbState::FHanging,
+                  platform::HumanBodyBones::LeftHand, 2, 0.56f},
+        MatchCase{"HopTakesTheBracedOffset", "Braced Hang Hop Up", false, true, ClimbState::BHanging,
+                  platform::HumanBodyBones::LeftHand, 1, 0.0f},
+        MatchCase{"ClimbUpBracedLeftFoot", "Braced Hang To Crouch", true, false, ClimbState::BHanging,
+                  platform::HumanBodyBones::LeftFoot, 0, 0.0f},
+        MatchCase{"ClimbUpFreeRightFoot", "Freehang Climb", false, false, ClimbState::FHanging,
+                  platform::HumanBodyBones::RightFoot, 0, 0.0f},
+        MatchCase{"DropBracedNegatesTheOffset", "Drop To Bracedhang", true, false, ClimbState::BHanging,
+                  platform::HumanBodyBones::LeftHand, -1, 0.0f},
+        MatchCase{"DropFreeNoOffset", "Drop To Freehang", false, false, ClimbState::FHanging,
+                  platform::HumanBodyBones::LeftHand, 0, 0.0f}),
+    CaseName);
+
 // ---- Hops ------------------------------------------------------------------------------------------
 
 struct CandidateCase {
@@ -530,6 +594,36 @@ TEST_F(HopTest, AFreeHangNeverHops) {
   EXPECT_EQ(climb->curLedge, ledge);
 }
 
+// Stick up with jump: a climb-up only within 0.3 of straight up and with room above the hold;
+// otherwise, with the feet on the wall, a hop to the ledge above.
+struct ClimbOrHopCase {
+  const char* name;
+  float x;
+  bool room;
+  const char* move;
+};
+std::ostream& operator<<(std::ostream& os, const ClimbOrHopCase& c) { return os << c.name; }
+
+struct ClimbOrHop : HopTest, ::testing::WithParamInterface<ClimbOrHopCase> {};
+
+TEST_P(ClimbOrHop, TakesTheMoveTheStickAndTheRoomAllow) {
+  const ClimbOrHopCase& c = GetParam();
+  Box("top", {0.0f, kHoldHeight - 0.5f, kWallZ + 1.5f}, {6.0f, 1.0f, 2.6f});
+  if (!c.room) Box("overhead", {0.0f, kHoldHeight + 0.6f, kWallZ + 0.6f}, {6.0f, 0.4f, 0.8f});
+  climb->IKHandRayLength = 0.6f;  // the room probe reaches just below the top
+  Link({0.3f, 0.7f, 0.0f});       // above the room probe's body ray
+  Hang();
+  HopWith({c.x, 1.0f});
+  EXPECT_EQ(Next(), c.move);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClimbMovement, ClimbOrHop,
+                         ::testing::Values(ClimbOrHopCase{"NearlyStraightWithRoomClimbs", 0.25f, true,
+                                                          "Braced Hang To Crouch"},
+                                           ClimbOrHopCase{"TooFarAsideHops", 0.35f, true, "Braced Hang Hop Up"},
+                                           ClimbOrHopCase{"NoRoomHops", 0.25f, false, "Braced Hang Hop Up"}),
+                         CaseName);
+
 TEST_F(HopTest, APointOutsideALedgeIsNoHop) {
   SceneObject& loose = world.CreateObject("loose");
   loose.transform().SetPosition({0.0f, kHoldHeight + 0.5f, kWallZ});
@@ -566,6 +660,91 @@ TEST_F(HangTest, ShimmyingStopsAtTheLedgesEndWithoutProbingAgain) {
   input->movement = {-1.0f, 0.0f};
   Step();
   EXPECT_FALSE(climb->reachedEnd);
+}
+
+// Turned 20 degrees, 0.2 off the ledge's face with both hand probes at the ledge's height: with
+// both hands on the ledge the body squares up and stands 0.3 off; with the left probe past the
+// ledge's end it keeps its facing and its place.
+struct CorrectionCase {
+  const char* name;
+  float x;
+  bool corrected;
+};
+std::ostream& operator<<(std::ostream& os, const CorrectionCase& c) { return os << c.name; }
+
+struct Corrections : ClimbTest, ::testing::WithParamInterface<CorrectionCase> {};
+
+TEST_P(Corrections, SquareUpAndKeepTheDistanceOnlyWithBothHandsOnTheLedge) {
+  const CorrectionCase& c = GetParam();
+  Ready();
+  hub->DisableController();
+  climb->curClimbState = ClimbState::BHanging;
+  climb->curOriginGrabOffset = {0.0f, kHoldHeight - 0.03f, 0.0f};
+  climb->LHand->SetLocalPosition({-0.2f, 1.5f, 0.0f});
+  climb->RHand->SetLocalPosition({0.2f, 1.5f, 0.0f});
+  const auto turned = math::Euler(0.0f, 20.0f, 0.0f);
+  character.transform().SetPositionAndRotation({c.x, 0.0f, kWallZ - 0.2f}, turned);
+  EXPECT_TRUE(climb->CheckValidMovement(1.0f));
+  const platform::Transform& t = character.transform();
+  if (c.corrected) {
+    EXPECT_LT(math::Angle(t.rotation(), math::kIdentity), 0.01f);
+    EXPECT_NEAR(t.position().z, kWallZ - climb->distanceToLedgeBraced, 1e-3f);
+  } else {
+    EXPECT_LT(math::Angle(t.rotation(), turned), 0.01f);
+    EXPECT_NEAR(t.position().z, kWallZ - 0.2f, 1e-5f);
+  }
+  EXPECT_NEAR(t.position().x, c.x, 0.2f);
+}
+
+// The ledge runs from x -1 to 1; the left probe starts 0.38 left of the body.
+INSTANTIATE_TEST_SUITE_P(CheckValidMovement, Corrections,
+                         ::testing::Values(CorrectionCase{"BothHandsHit", 0.0f, true},
+                                           CorrectionCase{"OnlyTheRightHandHits", -0.75f, false}),
+                         CaseName);
+
+// A braced hang on a humanoid whose left foot finds no wall: the probe's weight of 0 is
+// overridden by the IK pass, and the foot stays where the animation has it; the right foot
+// takes its depth from the wall.
+TEST_F(ClimbTest, AMissedFootFollowsItsAnimatedPlace) {
+  using platform::HumanBodyBones;
+  platform::HumanBoneMap map;
+  map[HumanBodyBones::Hips] = "Hips";
+  for (const char* side : {"L", "R"}) {
+    const float x = side[0] == 'L' ? -0.1f : 0.1f;
+    const std::string leg = std::string(side) + "Leg";
+    const std::string knee = leg + "/" + side + "Knee";
+    const std::string foot = knee + "/" + side + "Foot";
+    SceneObject& l = world.CreateObject(leg, &Bone("Hips", {0.0f, 1.0f, 0.0f}));
+    l.transform().SetLocalPosition({x, 0.0f, 0.0f});
+    SceneObject& k = world.CreateObject(std::string(side) + "Knee", &l.transform());
+    k.transform().SetLocalPosition({0.0f, -0.45f, 0.04f});
+    world.CreateObject(std::string(side) + "Foot", &k.transform()).transform().SetLocalPosition({0.0f, -0.45f, -0.04f});
+    map[side[0] == 'L' ? HumanBodyBones::LeftUpperLeg : HumanBodyBones::RightUpperLeg] = "Hips/" + leg;
+    map[side[0] == 'L' ? HumanBodyBones::LeftLowerLeg : HumanBodyBones::RightLowerLeg] = "Hips/" + knee;
+    map[side[0] == 'L' ? HumanBodyBones::LeftFoot : HumanBodyBones::RightFoot] = "Hips/" + foot;
+  }
+  animator->SetBoneMap(map);
+  climb->LFoot = animator->GetBoneTransform(HumanBodyBones::LeftFoot);
+  climb->RFoot = animator->GetBoneTransform(HumanBodyBones::RightFoot);
+  ASSERT_TRUE(climb->LFoot && climb->RFoot);
+  // Only the right foot has wall ahead of it.
+  wall->SetActive(false);
+  Box("right wall", {0.55f, 0.5f, 0.6f}, {1.0f, 2.0f, 0.6f}, 0.0f, 0.0f, kClimbLayer);
+  auto& driver = character.AddComponent<ClimbDriver>();
+  driver.climb = climb;
+  Ready();
+  const Vec3 animatedLeft = climb->LFoot->position();
+  hub->DisableController();
+  climb->active = driver.running = true;
+  climb->onLedge = true;
+  climb->curLedge = ledge;
+  climb->wallFound = true;
+  climb->curClimbState = ClimbState::BHanging;
+  Step(3);
+  ASSERT_TRUE(climb->wallFound);
+  EXPECT_EQ(climb->leftFootPosition, Vec3(0.0f));
+  EXPECT_LT(glm::distance(climb->LFoot->position(), animatedLeft), 1e-3f);
+  EXPECT_NEAR(climb->RFoot->position().z, 0.3f - 0.15f, 1e-3f);
 }
 
 TEST_F(HangTest, ContactsAtOnePointKeepTheFacing) {

@@ -18,6 +18,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
+#include "platform/physics/physics.hpp"
 
 namespace {
 
@@ -157,6 +158,34 @@ TEST_F(Yard, TheOrbitFollowsTheCharacterSmoothlyWhileTheLookInputTurnsIt) {
     if (math::Dot(a, b) < 0.0f && math::Dot(b, c) < 0.0f) ++backAndForth;
   }
   EXPECT_EQ(backAndForth, 0);
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
+
+// A wall put up behind the character, across the way to the camera: from the next
+// frame on the camera stands in front of it with the character's chest in plain view, and once
+// the wall is gone it goes back out to its ring.
+TEST_F(Yard, AWallBehindTheCharacterPullsTheCameraInFrontOfIt) {
+  StepUntilLanded();
+  world.StepFor(0.5f, 0.02f);
+  const platform::Transform* chest = character->transform().Find(content::climbing::kLookAt);
+  ASSERT_NE(chest, nullptr);
+  const Vec3 from = chest->position();
+  const Vec3 way = main->transform().position() - from;
+  const float ring = glm::length(way);
+  ASSERT_FALSE(platform::Physics::Linecast(world, from, main->transform().position()));
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPositionAndRotation(from + way * 0.5f, math::LookRotation(math::Flatten(way)));
+  wall.AddComponent<platform::BoxCollider>().SetSize({4.0f, 4.0f, 0.2f});
+  world.Step(0.02f);
+  EXPECT_LT(math::Distance(main->transform().position(), chest->position()), ring * 0.5f);
+  for (int frame = 0; frame < 25; ++frame) {
+    world.Step(0.02f);
+    ASSERT_FALSE(platform::Physics::Linecast(world, chest->position(), main->transform().position()))
+        << "frame " << frame;
+  }
+  world.DestroyImmediate(wall);
+  world.StepFor(3.0f, 0.02f);
+  EXPECT_NEAR(math::Distance(main->transform().position(), chest->position()), ring, 0.05f);
   EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "climbing/climb_controller.hpp"
+#include "platform/core/behaviour.hpp"
+
+namespace Climbing::test {
+
+// Calls the climb as the climb-ledge action will: the check while no climb runs, the update
+// while one does, the IK from the animator's pass.
+struct ClimbDriver : platform::Behaviour {
+  ClimbController* climb = nullptr;
+  bool running = false;
+  void OnFrame() override { running = running ? climb->ClimbUpdate() : climb->ClimbCheck(); }
+  void OnAnimatorIK(int layer) override { climb->onAnimatorIK(layer); }
+};
+
+}  // namespace Climbing::test

@@ -81,8 +81,7 @@ MoveHands HandsFor(Move m) {
     case Move::ClimbUp: return {"Braced Hang To Crouch", Button::Jump, 0.0f, true, {0, 1}, End::Near, false};
     case Move::FreeClimbUp: return {"Freehang Climb", Button::Jump, 0.0f, true, {0, 1}, End::Near, false};
     case Move::DropToHang: return {"Drop To Bracedhang", Button::HoldDrop, 0.55f, false, {}, End::Hang, true};
-    // Falling, the fall cuts the let-go's own state short: the fall is what shows.
-    case Move::LetGo: return {"Fall", Button::Drop, 0.0f, true, {}, End::Near, false};
+    case Move::LetGo: return {"Let Go", Button::Drop, 0.0f, true, {}, End::Near, false};
     case Move::PoleJump: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
     case Move::PoleToPole: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Pole, false, true};
     case Move::PoleToSpot: return {"Predicted Jump", Button::HoldJump, 0.0f, false, {}, End::Ground, false, true};

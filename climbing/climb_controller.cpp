@@ -162,7 +162,9 @@ bool ClimbController::ClimbUpdate() {
       targetPoint = nullptr;
       currentPoint = nullptr;
       onLedge = false;
-      hub.isJumping = true;  // the mover treats the fall as a jump until it lands
+      // The mover treats the fall as a jump until it lands. A hang whose feet already reach the
+      // ground probe is no jump: the mover would never see it airborne, so never see it land.
+      hub.isJumping = !hub.isGrounded;
       curClimbState = ClimbState::None;
       characterAnimation->DropLedge(ClimbState::None);
       NewOffset(false);

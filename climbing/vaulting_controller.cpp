@@ -42,7 +42,8 @@ void VaultingController::OnFirstFrame() {
   if (controller != nullptr) BuildActions();
 }
 
-// The component a move hands over to, or false after an error naming the flag that needs it.
+// Whether the character carries the component a move hands over to; false after an error naming
+// the flag that needs it.
 template <class Component>
 bool VaultingController::HasComponent(const char* flag, const char* className) const {
   if (GetComponent<Component>() != nullptr) return true;

@@ -64,6 +64,17 @@ void BuildController(platform::AnimatorController& c) {
   // only once.
   layer.states.push_back({.name = "Predicted Jump", .clip = figure::Clip("Predicted Jump")});
   layer.states.push_back({.name = "Pole Stand", .clip = figure::Clip("Pole Stand")});
+  // The fall, from the states a jump leaves the ground in, ahead of their own ways out. Not from
+  // any state: a let-go sets "onAir" in the frame it leaves the hang, and the hang must hand over
+  // to "Let Go", whose event gives the hub back. A flight to a point is airborne but not a fall:
+  // "PredictedJump" holds the jump's own pose.
+  for (const char* from : {figure::kLocomotionState, "Land", "Predicted Jump", "Pole Stand", "Jump Down Slow"})
+    layer.transitions.push_back({.from = from,
+                                 .to = "Fall",
+                                 .conditions = {AnimatorCondition{ConditionMode::If, "onAir"},
+                                                AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
+                                 .duration = 0.15f,
+                                 .fixedDuration = true});
   layer.transitions.push_back({.from = "Predicted Jump",
                                .to = "Pole Stand",
                                .conditions = {AnimatorCondition{ConditionMode::If, "Crouch"},
@@ -82,13 +93,6 @@ void BuildController(platform::AnimatorController& c) {
                                .conditions = {AnimatorCondition{ConditionMode::IfNot, "Crouch"}},
                                .duration = 0.1f,
                                .fixedDuration = true});
-  // A flight to a point is airborne but not a fall: "PredictedJump" holds the jump's own pose.
-  layer.transitions.push_back({.to = "Fall",
-                               .conditions = {AnimatorCondition{ConditionMode::If, "onAir"},
-                                              AnimatorCondition{ConditionMode::IfNot, "PredictedJump"}},
-                               .duration = 0.15f,
-                               .fixedDuration = true,
-                               .canTransitionToSelf = false});
   layer.transitions.push_back({.from = "Fall",
                                .to = "Land",
                                .conditions = {AnimatorCondition{ConditionMode::If, "Land"}},
@@ -97,7 +101,7 @@ void BuildController(platform::AnimatorController& c) {
   layer.transitions.push_back(
       {.from = "Land", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.8f, .duration = 0.2f});
   // The jump down from an edge: untagged, so the body stays under physics. Leaving the ground
-  // hands it to "Fall" through "onAir"; a jump that never leaves the ground walks on.
+  // hands it to "Fall" (above); a jump that never leaves the ground walks on.
   layer.states.push_back({.name = "Jump Down Slow", .clip = figure::Clip("Jump Down Slow")});
   layer.transitions.push_back(
       {.from = "Jump Down Slow", .to = figure::kLocomotionState, .hasExitTime = true, .exitTime = 0.9f, .duration = 0.1f});
@@ -145,7 +149,17 @@ void AddLedgeStates(platform::AnimatorLayer& layer) {
   Then(layer, "Braced To FreeHang", kFreeHanging);
   Then(layer, "Braced Hang To Crouch", figure::kLocomotionState);
   Then(layer, "Freehang Climb", figure::kLocomotionState);
-  Then(layer, "Let Go", "Fall");
+  // The let-go falls when airborne; from a hang low enough to stand on the ground, it walks on.
+  const AnimatorCondition airborne{ConditionMode::If, "onAir"};
+  const AnimatorCondition standing{ConditionMode::IfNot, "onAir"};
+  layer.transitions.push_back(
+      {.from = "Let Go", .to = "Fall", .conditions = {airborne}, .hasExitTime = true, .exitTime = 0.9f, .duration = 0.1f});
+  layer.transitions.push_back({.from = "Let Go",
+                               .to = figure::kLocomotionState,
+                               .conditions = {standing},
+                               .hasExitTime = true,
+                               .exitTime = 0.9f,
+                               .duration = 0.1f});
   layer.transitions.push_back(
       {.from = kBracedHanging, .to = "Braced To FreeHang", .conditions = {ClimbStateIs(ClimbState::FHanging)}, .duration = 0.1f});
   layer.transitions.push_back(

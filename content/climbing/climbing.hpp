@@ -1,9 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/animation/controller.hpp"
 #include "platform/core/world.hpp"
+
+namespace platform {
+class Material;
+}
 
 // The climbing character's data: its camera rig and, until the character itself is built, a yard
 // with a stand-in that the rig follows.
@@ -39,18 +44,22 @@ void AttachCharacter(platform::SceneObject& character, platform::SceneObject& ri
 
 // The obstacle moves: one tag per obstacle kind (with every move on, the vault comes first and
 // would take any obstacle it accepts), the height of the bars to slide under (the slide's probe
-// runs there), the four settings assets at the runner's paths and their animator states.
+// runs there), the jump-over boxes' height, the four settings assets at the runner's paths and
+// their animator states.
 inline constexpr const char* kVaultTag = "Vault";
 inline constexpr const char* kVaultOverTag = "VaultOver";
 inline constexpr const char* kSlideTag = "Slide";
 inline constexpr const char* kReachTag = "Reach";
-inline constexpr float kSlideBarHeight = 1.0f;
+// The bars are 0.2 thick: at 1.3 the sliding figure's head (its top about 1.15 up) passes under.
+inline constexpr float kSlideBarHeight = 1.3f;
+inline constexpr float kJumpBoxHeight = 0.4f;
 void RegisterVaultSettings();
 // "Vaulting", "Deep Jump", "Running Slide" (its speed times "AnimSpeed"), "Reach" and "Reach
 // High" (tagged "Root"), each handing back to the locomotion blend.
 void AddVaultStates(platform::AnimatorLayer& layer);
 // Lanes running +z from `origin`: boxes to vault (x 0), low long boxes to jump over (x 3), bars to
-// slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9), each kind twice.
+// slide under (x 6) and blocks 0.9 and 1.4 high to reach onto (x 9, stairs down their far sides),
+// each kind twice.
 void BuildVaultSection(platform::World& world, platform::Vec3 origin);
 // The jump section, the middle of its deck's back rim at `origin` (see jump_section.cpp): the deck
 // (kJumpDeckHeight high, 8 wide along x, its front rim 3 along +z), poles tagged "Pole" at x − 2.5
@@ -67,9 +76,14 @@ inline constexpr float kLedgeSectionHigh = 3.1f;
 inline constexpr float kLedgeSectionOverhang = 2.5f;
 void BuildLedgeSection(platform::World& world, platform::Vec3 origin);
 
+// A solid painted box under `parent` between its local corners `lo` and `hi`, on `layer`.
+platform::SceneObject& Slab(platform::World& world, platform::Transform& parent, const std::string& name,
+                            platform::Vec3 lo, platform::Vec3 hi, int layer,
+                            const std::shared_ptr<platform::Material>& paint);
 // The drop section, the middle between its two decks' front rims at `origin` (see
 // drop_section.cpp): a deck kDropStepHeight high at x + 3 and one kDropTowerHeight high at x − 3,
-// each 4 wide and 3 deep behind the rim, stairs up their backs, the yard open ahead along +z.
+// each 4 wide and 2.5 deep behind the rim, stairs up their backs (the tower's reach back to
+// z − 6.1), the yard open ahead along +z.
 inline constexpr float kDropStepHeight = 1.0f;
 inline constexpr float kDropTowerHeight = 3.0f;
 void BuildDropSection(platform::World& world, platform::Vec3 origin);

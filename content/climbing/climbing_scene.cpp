@@ -1,8 +1,8 @@
 // The climbing course: from the start arch over kerbs, up a slope onto a platform with a rim to
 // slide along, down its stairs, through the vault lanes (vault, jump over, slide, reach and high
-// reach), past the room kept for the ledge and drop sections, by the jump section to the goal
-// arch. A painted path joins the stops and a pad marks where each move starts; every block
-// the character can get onto has steps back down.
+// reach), the drop section (a step and a drop to jump down), the ledge section and the jump
+// section to the goal arch. A painted path joins the stops and a pad marks where each move
+// starts; every block the character can get onto has steps back down.
 #include <cmath>
 
 #include "content/climbing/climbing.hpp"
@@ -40,8 +40,8 @@ constexpr float kSecondZ = kVaultSectionOrigin.z + 10.0f;
 // along z; their stairs climb toward +z from behind them; a gap between them to walk along.
 constexpr Vec3 kStepDeck = kDropSectionOrigin + Vec3(3.0f, 0.0f, 0.0f);
 constexpr Vec3 kTower = kDropSectionOrigin - Vec3(3.0f, 0.0f, 0.0f);
-constexpr float kDecksBack = kDropSectionOrigin.z - 3.0f;                        // behind the decks
-constexpr float kTowerBack = kDecksBack - 0.5f * (kDropTowerHeight / 0.25f - 1.0f);  // its stairs' foot
+constexpr float kDecksBack = kDropSectionOrigin.z - 2.5f;  // behind the decks
+constexpr float kTowerBack = kDropSectionOrigin.z - 6.1f;  // the foot of the tower's stairs
 constexpr Vec3 kBetweenDecks{kDropSectionOrigin.x, 0.0f, kTowerBack - 1.5f};
 // The jump section (see BuildJumpSection): the deck's back rim at kJ, its poles' tops and the
 // far deck's spot.
@@ -100,8 +100,8 @@ constexpr CourseStop kStops[] = {
     // stairs, a jump to the ground ahead and back round the terrace, then along the poles to the
     // far deck's spot, off its step to the goal.
     // The ledge section: a braced grab, along the joined ledges, up and down the stacked ones,
-    // across the gap and back, onto the wall's top, down into a hang from it, up again and off
-    // the back; a free hang from the overhang and up onto it, off its back.
+    // across the gap and back, onto the wall's top, down into a hang from it, a let-go, up again
+    // and off the back; a free hang from the overhang and up onto it, off its back.
     {"grab the ledge from below", Move::GrabBraced, kL + Vec3(-1.7f, 0.0f, -0.5f), kL + Vec3(-1.7f, 0.0f, 2.0f),
      kL + Vec3(-1.7f, 0.0f, 1.6f)},
     {"shimmy along the joined ledges", Move::Shimmy, {}, {}, kL + Vec3(-3.4f, 0.0f, 1.6f)},
@@ -113,7 +113,10 @@ constexpr CourseStop kStops[] = {
     {"climb up onto the wall", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
     {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.0f, kLedgeSectionLow, 2.95f),
      kL + Vec3(-1.0f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.0f, 0.0f, 1.6f)},
+    {"let go", Move::LetGo, {}, {}, kL + Vec3(-1.0f, 0.0f, 1.4f)},
     // Up again and off the wall's back holding drop (no ledge below there to drop into).
+    {"grab the ledge again", Move::GrabBraced, kL + Vec3(-1.0f, 0.0f, -0.5f), kL + Vec3(-1.0f, 0.0f, 2.0f),
+     kL + Vec3(-1.0f, 0.0f, 1.6f)},
     {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-1.0f, kLedgeSectionLow, 2.6f)},
     {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-1.0f, kLedgeSectionLow, 2.7f),
      kL + Vec3(-1.0f, kLedgeSectionLow, 3.5f), kL + Vec3(-1.0f, 0.0f, 5.0f)},
@@ -280,9 +283,6 @@ void BuildCourse(platform::World& world) {
   StepsDown(world, "Stairs", {kPlatform.x + 2.5f, 0.0f, 1.0f}, {1, 0, 0}, kPlatformHeight, 2.0f, steps);
 
   BuildVaultSection(world, kVaultSectionOrigin);
-  // Steps down the far side of each reach block, so the course goes on from its top.
-  StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kFirstZ + 1.5f}, {0, 0, 1}, 0.9f, 2.0f, steps);
-  StepsDown(world, "Reach Steps", {kReachLane, 0.0f, kSecondZ + 1.5f}, {0, 0, 1}, 1.4f, 2.0f, steps);
 
   BuildJumpSection(world, kJumpSectionOrigin);
   BuildDropSection(world, kDropSectionOrigin);

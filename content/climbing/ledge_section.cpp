@@ -18,17 +18,6 @@ using platform::Vec3;
 
 using Material = std::shared_ptr<platform::Material>;
 
-// A solid box between the corners `lo` and `hi` (relative to `o`), on `layer`.
-SceneObject& Slab(platform::World& world, platform::Transform& parent, const char* name, Vec3 lo, Vec3 hi, int layer,
-                  const Material& paint) {
-  SceneObject& s = world.CreateObject(name, &parent);
-  s.layer = layer;
-  s.transform().SetLocalPosition((lo + hi) * 0.5f);
-  s.AddComponent<platform::BoxCollider>().SetSize(hi - lo);
-  Shape(world, &s.transform(), PrimitiveType::Cube, paint, std::string(name) + " Look", Vec3(0.0f), hi - lo);
-  return s;
-}
-
 // A ledge from x0 to x1 whose face is the plane z `face` and whose top is `top`, `depth` deep and
 // `height` high, its HandlePoints left for the graph builder to lay.
 SceneObject& Ledge(platform::World& world, platform::Transform& parent, const char* name, float x0, float x1,
@@ -48,6 +37,16 @@ SceneObject& Ledge(platform::World& world, platform::Transform& parent, const ch
 
 }  // namespace
 
+SceneObject& Slab(platform::World& world, platform::Transform& parent, const std::string& name, Vec3 lo, Vec3 hi,
+                  int layer, const std::shared_ptr<platform::Material>& paint) {
+  SceneObject& s = world.CreateObject(name, &parent);
+  s.layer = layer;
+  s.transform().SetLocalPosition((lo + hi) * 0.5f);
+  s.AddComponent<platform::BoxCollider>().SetSize(hi - lo);
+  Shape(world, &s.transform(), PrimitiveType::Cube, paint, name + " Look", Vec3(0.0f), hi - lo);
+  return s;
+}
+
 void BuildLedgeSection(platform::World& world, Vec3 o) {
   const auto stone = Paint("ClimbingWall", platform::Color{0.66f, 0.64f, 0.62f, 1});
   const auto ledge = Paint("Ledge", platform::Color{0.85f, 0.55f, 0.3f, 1});
@@ -63,7 +62,7 @@ void BuildLedgeSection(platform::World& world, Vec3 o) {
   // down far enough for the grab probe from the ground; a hang's feet stay clear of the ground
   // probe, so letting go is a fall.
   constexpr float kFace = 2.0f;
-  constexpr float kJut = 0.15f;
+  constexpr float kJut = 0.12f;
   constexpr float kWall = kFace + kJut;
   constexpr float kBack = kFace + 1.5f;
   constexpr float kLow = kLedgeSectionLow;

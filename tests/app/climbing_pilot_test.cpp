@@ -70,14 +70,15 @@ TEST(ClimbingPilot, FinishesTheCourseWithEitherSchemeAlone) {
     EXPECT_EQ(run.keys, keyboard);
     EXPECT_EQ(run.pad, !keyboard);
     // Every move's state, in the course's order: the obstacles, the jumps down (the tower's with its
-    // fall and landing), the ledges' grabs, hops, climb-ups and drop into a hang, the jumps to the
+    // fall and landing), the ledges' grabs, hops, climb-ups, drop into a hang and let-go, the jumps to the
     // terrace's spot and the ground, along the poles to the far deck.
     std::size_t at = 0;
     for (const char* state :
          {"Vaulting", "Vaulting", "Deep Jump", "Deep Jump", "Running Slide", "Running Slide", "Reach", "Reach High",
           "Jump Down Slow", "Jump Down Slow", "Fall", "Land", "Idle To Braced Hang", "Braced Hang Hop Up",
           "Braced Hang Hop Down", "Braced Hang Hop Right", "Braced Hang Hop Left", "Braced Hang To Crouch",
-          "Drop To Bracedhang", "Braced Hang To Crouch", "Jump Down Slow", "Idle To Freehang",
+          "Drop To Bracedhang", "Let Go", "Idle To Braced Hang", "Braced Hang To Crouch", "Jump Down Slow",
+          "Idle To Freehang",
           "Freehang Climb", "Jump Down Slow", "Predicted Jump", "Predicted Jump", "Predicted Jump",
           "Pole Stand", "Predicted Jump", "Pole Stand", "Predicted Jump", "Pole Stand", "Predicted Jump"}) {
       at = run.trace.find(std::string("state ") + state + "\n", at);

@@ -373,19 +373,30 @@ TEST_F(HangTest, TheFeetLosingAndFindingTheWallSwitchTheHangInOneFrame) {
   EXPECT_EQ(animator->GetInteger("Climb State"), 1);
 }
 
-TEST_F(HangTest, LettingGoNeedsDropWithTheStickAtRestAndHoldsTheActionUntilTheHubIsBack) {
+struct LetGo {
+  const char* name;
+  bool groundBelow;  // the hang's feet reach the ground probe
+};
+std::ostream& operator<<(std::ostream& os, const LetGo& c) { return os << c.name; }
+struct LettingGo : HangTest, ::testing::WithParamInterface<LetGo> {};
+
+// Only a hang clear of the ground falls as a jump: one whose feet reach the ground probe would
+// never be seen airborne, so never landed, and would stay jumping.
+TEST_P(LettingGo, NeedsDropWithTheStickAtRestAndHoldsTheActionUntilTheHubIsBack) {
   Hang();
+  if (!GetParam().groundBelow) world.Find("ground")->transform().SetPosition({0.0f, -5.0f, 0.0f});
   input->drop = true;
   input->movement = {0.0f, -0.2f};
   Step();
   EXPECT_NE(climb->curLedge, nullptr);  // a deflected stick does not let go
+  ASSERT_EQ(hub->isGrounded, GetParam().groundBelow);
   input->movement = {0.0f, 0.0f};
   Step();
   EXPECT_EQ(climb->curLedge, nullptr);
   EXPECT_FALSE(climb->onLedge);
   EXPECT_FALSE(climb->wallFound);
   EXPECT_EQ(climb->curClimbState, ClimbState::None);
-  EXPECT_TRUE(hub->isJumping);
+  EXPECT_EQ(hub->isJumping, !GetParam().groundBelow);
   EXPECT_FALSE(animator->GetBool("Hanging"));
   input->drop = false;
   Step(5);
@@ -394,6 +405,10 @@ TEST_F(HangTest, LettingGoNeedsDropWithTheStickAtRestAndHoldsTheActionUntilTheHu
   Step();
   EXPECT_FALSE(driver->running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hang, LettingGo,
+                         ::testing::Values(LetGo{"ClearOfTheGround", false}, LetGo{"FeetOnTheGroundProbe", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(HangTest, AClimbUpEndsTheActionOnItsArrivalFrameWhileTheHubIsStillDisabled) {
   Box("top", {0.0f, kHoldHeight - 0.5f, kWallZ + 1.5f}, {6.0f, 1.0f, 2.6f});

@@ -5,7 +5,7 @@
 
 namespace Climbing::test {
 
-// Calls the climb as the climb-ledge action will: the check while no climb runs, the update
+// Stands in for the climb-ledge action on the test rig, calling the climb as it does: the check while no climb runs, the update
 // while one does, the IK from the animator's pass.
 struct ClimbDriver : platform::Behaviour {
   ClimbController* climb = nullptr;

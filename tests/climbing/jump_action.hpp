@@ -9,7 +9,7 @@
 
 namespace Climbing {
 
-// Stands in for the jump-prediction action until it exists: CheckJump each frame while it does
+// Stands in for the jump-prediction action on the test rig: CheckJump each frame while it does
 // not run; each physics step while it runs, isMidPoint without a flight (false ends it), else
 // hasEndedJump then FollowParabola(0.7).
 class JumpAction : public platform::Behaviour {

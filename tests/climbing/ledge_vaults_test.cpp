@@ -395,7 +395,12 @@ TEST_F(LedgeVaultTest, PushingIntoAStepJumpsDownOverItAndTheLandingEndsTheMove) 
   EXPECT_FALSE(rb->isKinematic());
   platform::DebugView::Of(world).SetEnabled(true);
   Step();
-  EXPECT_EQ(platform::DebugView::Of(world).lastFrame().lines.size() >= 2u, true);
+  // With debug on, the drop probe's line hangs 1.5 down from one unit ahead.
+  const Vec3 ahead = character.transform().position() + character.transform().forward();
+  int probes = 0;
+  for (const platform::DebugLine& l : platform::DebugView::Of(world).lastFrame().lines)
+    if (glm::distance(l.start, ahead) < 1e-3f && glm::distance(l.end, ahead - Vec3(0.0f, 1.5f, 0.0f)) < 1e-3f) ++probes;
+  EXPECT_EQ(probes, 1);
   bool left = false;
   for (int i = 0; i < 150 && hub->isVaulting; ++i) {
     Step();

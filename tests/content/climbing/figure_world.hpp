@@ -46,6 +46,17 @@ struct FigureWorld {
     o.AddComponent<platform::BoxCollider>().SetSize(size);
     return o;
   }
+  // An obstacle as the yard's vault section builds them: a unit box sized by its local scale,
+  // pivot at its centre, under an unscaled parent (the probes read its local scale).
+  platform::SceneObject& UnitBox(const char* tag, platform::Vec3 centre, platform::Vec3 size) {
+    platform::SceneObject& parent = world.CreateObject("obstacles");
+    platform::SceneObject& o = world.CreateObject("obstacle", &parent.transform());
+    o.tag = tag;
+    o.transform().SetLocalPosition(centre);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<platform::BoxCollider>();
+    return o;
+  }
   // The character from its template at `at`, turned `rotation`, on the camera rig. Call it inside
   // the construction scope that builds the level, so every part wakes with the level in place.
   platform::SceneObject& SpawnCharacter(platform::Vec3 at = platform::Vec3(0.0f),

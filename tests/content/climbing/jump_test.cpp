@@ -11,8 +11,10 @@
 #include "climbing/grab_points.hpp"
 #include "climbing/input_character_controller.hpp"
 #include "climbing/jump_prediction_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
 #include "climbing/movement_character_controller.hpp"
 #include "climbing/third_person_controller.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/content.hpp"
 #include "platform/core/resources.hpp"
@@ -20,8 +22,6 @@
 #include "platform/input/scripted_input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "climbing/ledge_vaults.hpp"
-#include "climbing/vaulting_controller.hpp"
 #include "tests/content/climbing/figure_world.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Ledge climbing with the character from its template and the real figure, through the physics
-// world, on the yard's ledge section (its origin at the world's), driven as the climb-ledge
-// action will drive it. At each arrival the hands rest on the held ledge's top and, braced, the
+// world, on the yard's ledge section (its origin at the world's), driven by the character's own
+// action list. At each arrival the hands rest on the held ledge's top and, braced, the
 // feet stand 0.15 off its wall.
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 
 #include "climbing/climb_controller.hpp"
+#include "climbing/ledge_vaults.hpp"
+#include "climbing/vaulting_controller.hpp"
 #include "content/climbing/climbing.hpp"
 #include "content/climbing/grab_graph.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
-#include "climbing/ledge_vaults.hpp"
-#include "climbing/vaulting_controller.hpp"
 #include "tests/content/climbing/figure_world.hpp"
 
 namespace {
@@ -49,8 +49,8 @@ struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
     ASSERT_TRUE(hub->isGrounded);
   }
   SceneObject& Named(const char* name) const { return *world.Find(name); }
-  // The character's own climb-ledge action runs the climb.
-  bool Climbing() const {
+  // The climb-ledge action runs.
+  bool ClimbRuns() const {
     return hub->isVaulting && dynamic_cast<Climbing::VaultClimbLedge*>(vaulting->CurAction()) != nullptr;
   }
 
@@ -129,7 +129,7 @@ struct Ledges : ::testing::Test, content::climbing::test::FigureWorld {
   }
   // The hub has the body again: enabled, dynamic, and the climb has ended.
   void ExpectHubInControl() {
-    EXPECT_FALSE(Climbing());
+    EXPECT_FALSE(ClimbRuns());
     EXPECT_FALSE(hub->dummy);
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_FALSE(climb->onLedge);
@@ -206,7 +206,7 @@ TEST_F(Ledges, AClimbUpEndsStandingOnTheTopWithTheHubInControl) {
   input->movement = {0.0f, 0.0f};
   input->jump = false;
   ASSERT_TRUE(climb->toLedge);
-  for (int i = 0; i < 300 && (Climbing() || hub->dummy); ++i) Step();
+  for (int i = 0; i < 300 && (ClimbRuns() || hub->dummy); ++i) Step();
   Step(30);
   ExpectHubInControl();
   const Vec3 p = rb->position();
@@ -223,7 +223,7 @@ TEST_F(Ledges, LettingGoFallsToTheGroundWithTheHubInControl) {
   Step(2);
   input->drop = false;
   EXPECT_EQ(climb->curLedge, nullptr);
-  for (int i = 0; i < 300 && (Climbing() || hub->dummy); ++i) Step();
+  for (int i = 0; i < 300 && (ClimbRuns() || hub->dummy); ++i) Step();
   Step(60);
   ExpectHubInControl();
   EXPECT_NEAR(rb->position().y, 0.0f, kNear);

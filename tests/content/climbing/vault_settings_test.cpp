@@ -2,10 +2,13 @@
 // obstacle, headless at 60 frames per second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "climbing/obstacle_vaults.hpp"
 #include "climbing/switch_cameras.hpp"
@@ -108,13 +111,8 @@ TEST_P(Runs, ARunAtTheObstacleEndsBeyondItOrOnTopWithTheFeetAtTheLandingAndTheHu
   {
     platform::World::ConstructionScope scope(world);
     Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    SceneObject& parent = world.CreateObject("obstacles");
-    SceneObject& o = world.CreateObject("obstacle", &parent.transform());
-    o.tag = c.tag;
+    SceneObject& o = UnitBox(c.tag, c.centre, c.size);
     if (c.climbLayer) o.layer = content::climbing::kClimbLayer;
-    o.transform().SetLocalPosition(c.centre);
-    o.transform().SetLocalScale(c.size);
-    o.AddComponent<platform::BoxCollider>();
     SpawnCharacter();
   }
   auto* vaulting = character->GetComponent<VaultingController>();
@@ -219,5 +217,163 @@ TEST(VaultSection, EachKindStandsTwiceAsUnitBoxesUnderUnscaledParentsAndTheSlide
   EXPECT_GT(character->transform().position().z, barAt.z);
   EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
 }
+
+// ---- Running each lane of the yard's section as a player would -------------------------------
+
+struct LaneCase {
+  const char* name;
+  const char* tag;  // the lane's obstacles
+  bool press;       // tap the key (six frames) 1.2 m before each obstacle's near face
+  KeyCode key;
+  const std::type_info* move;  // the move each tap starts
+};
+void PrintTo(const LaneCase& c, std::ostream* os) { *os << c.name; }
+
+class Lanes : public ::testing::TestWithParam<LaneCase>, public content::climbing::test::FigureWorld {};
+
+// Running down the lane: every obstacle is passed (each tap starting its move, a third of a
+// second ahead of the obstacle), and the character comes out beyond the lane's end on the
+// ground, the hub in control: no obstacle leaves it stranded on top.
+TEST_P(Lanes, RunningDownTheLaneEachTapStartsItsMoveAndTheCharacterComesOutOnTheGroundBeyond) {
+  const LaneCase& c = GetParam();
+  world.time().SetFixedDeltaTime(kDt);
+  world.LoadScene(content::climbing::kScene);
+  std::vector<SceneObject*> obstacles = world.FindObjectsWithTag(c.tag);
+  ASSERT_FALSE(obstacles.empty());
+  std::sort(obstacles.begin(), obstacles.end(),
+            [](SceneObject* a, SceneObject* b) { return a->transform().position().z < b->transform().position().z; });
+  std::vector<float> pressAt;
+  for (SceneObject* o : obstacles)
+    pressAt.push_back(o->transform().position().z - o->transform().localScale().z * 0.5f - 1.2f);
+  const float laneX = obstacles.front()->transform().position().x;
+  const float endZ = obstacles.back()->transform().position().z + 5.0f;
+
+  character = world.Find("Climbing Character");
+  ASSERT_NE(character, nullptr);
+  hub = character->GetComponent<Climbing::ThirdPersonController>();
+  auto* vaulting = character->GetComponent<VaultingController>();
+  // A run-up of 4.5 m before the lane's first obstacle, wherever the course puts the lane.
+  character->transform().SetPosition({laneX, 0.0f, obstacles.front()->transform().position().z - 4.5f});
+  world.StepFor(0.5f, kDt);
+  script.At(world.time().frameCount() + 1).KeyDown(KeyCode::W).KeyDown(KeyCode::LeftShift);
+  std::vector<const std::type_info*> started;
+  std::size_t next = 0;
+  int releaseAt = -1;
+  bool was = false;
+  for (int frame = 0; frame < 900 && character->transform().position().z < endZ; ++frame) {
+    const Vec3 at = character->transform().position();
+    if (c.press && next < pressAt.size() && at.z > pressAt[next]) {
+      script.At(world.time().frameCount() + 1).KeyDown(c.key);
+      releaseAt = frame + 6;
+      ++next;
+    }
+    if (frame == releaseAt) script.At(world.time().frameCount() + 1).KeyUp(c.key);
+    world.Step(kDt);
+    if (hub->isVaulting && !was) {
+      const Climbing::VaultAction& move = *vaulting->CurAction();
+      started.push_back(&typeid(move));
+    }
+    was = hub->isVaulting;
+  }
+  const Vec3 end = character->transform().position();
+  EXPECT_GT(end.z, endZ) << "stuck at " << end.x << ", " << end.y << ", " << end.z;
+  EXPECT_NEAR(end.y, 0.0f, 0.05f);
+  EXPECT_NEAR(end.x, laneX, 0.3f);
+  ASSERT_EQ(started.size(), c.press ? obstacles.size() : 0u);
+  for (const std::type_info* t : started) EXPECT_EQ(*t, *c.move);
+  EXPECT_FALSE(hub->isVaulting);
+  EXPECT_FALSE(hub->dummy);
+  EXPECT_TRUE(log.Texts(platform::LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Lanes,
+    ::testing::Values(
+        LaneCase{"Vault", content::climbing::kVaultTag, true, KeyCode::Space, &typeid(Climbing::VaultObstacle)},
+        LaneCase{"JumpOver", content::climbing::kVaultOverTag, true, KeyCode::Space, &typeid(Climbing::VaultOver)},
+        LaneCase{"JumpBoxesRunOver", content::climbing::kVaultOverTag, false, KeyCode::Space, nullptr},
+        LaneCase{"SlideUnder", content::climbing::kSlideTag, true, KeyCode::C, &typeid(Climbing::VaultSlide)},
+        LaneCase{"ReachAndDownTheStairs", content::climbing::kReachTag, true, KeyCode::Space,
+                 &typeid(Climbing::VaultReach)}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- The figure clears the obstacle ----------------------------------------------------------
+
+struct ClearCase {
+  const char* name;
+  const char* tag;
+  Vec3 centre;  // of the obstacle, a unit box scaled to `size`
+  Vec3 size;
+  KeyCode key;
+  float pressAt;  // running, the key goes down this far before the near face; 0: walk into it, press there
+};
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class Clearance : public ::testing::TestWithParam<ClearCase>, public content::climbing::test::FigureWorld {};
+
+// The moves carry the body level from start to landing whatever the pose, so the clip and the
+// tuning have to keep the figure out of the obstacle: under a bar the head (its top 0.27 above
+// the head bone, 0.16 round) stays below it, over a box the soles (an ankle height below the
+// foot bones) stay above its top.
+TEST_P(Clearance, TheFigureKeepsOutOfTheObstacle) {
+  const ClearCase& c = GetParam();
+  const bool under = std::string(c.tag) == content::climbing::kSlideTag;
+  {
+    platform::World::ConstructionScope scope(world);
+    Box("ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    UnitBox(c.tag, c.centre, c.size);
+    SpawnCharacter();
+  }
+  using platform::HumanBodyBones;
+  std::vector<const platform::Transform*> bones;
+  for (HumanBodyBones b : under ? std::vector{HumanBodyBones::Head}
+                                : std::vector{HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot})
+    bones.push_back(animator->GetBoneTransform(b));
+  Step(30);
+  Press(KeyCode::W);
+  if (c.pressAt > 0.0f) Press(KeyCode::LeftShift);
+  const float nearFace = c.centre.z - c.size.z * 0.5f;
+  const float farFace = c.centre.z + c.size.z * 0.5f;
+  for (int i = 0; i < 300; ++i) {
+    const float z = character->transform().position().z;
+    if (c.pressAt > 0.0f ? z > nearFace - c.pressAt : z > nearFace - 0.35f && rb->velocity().z < 0.01f) break;
+    Step();
+  }
+  Press(c.key);
+  Step();
+  Release(c.key);
+  ASSERT_TRUE(hub->isVaulting) << "no move";
+  const float underside = c.centre.y - c.size.y * 0.5f;
+  const float top = c.centre.y + c.size.y * 0.5f;
+  float worst = under ? -1.0f : 10.0f;  // the highest head top, or the lowest sole, over the obstacle
+  for (int i = 0; i < 120 && hub->isVaulting; ++i) {
+    Step();
+    for (const platform::Transform* b : bones) {
+      const Vec3 at = b->position();
+      if (under && at.z > nearFace - 0.16f && at.z < farFace + 0.16f) worst = std::max(worst, at.y + 0.27f);
+      if (!under && at.z > nearFace && at.z < farFace) worst = std::min(worst, at.y - 0.08f);
+    }
+  }
+  EXPECT_FALSE(hub->isVaulting);
+  if (under) {
+    EXPECT_GT(worst, 0.0f) << "the head never passed the bar";
+    EXPECT_LT(worst, underside);
+  } else {
+    EXPECT_LT(worst, 10.0f) << "no foot passed over the box";
+    EXPECT_GT(worst, top - 0.05f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Clearance,
+    ::testing::Values(
+        ClearCase{"SlideWalkedUpTo", content::climbing::kSlideTag, {0.0f, content::climbing::kSlideBarHeight, 3.0f},
+                  {2.0f, 0.2f, 0.3f}, KeyCode::C, 0.0f},
+        ClearCase{"SlideRunAt", content::climbing::kSlideTag, {0.0f, content::climbing::kSlideBarHeight, 3.0f},
+                  {2.0f, 0.2f, 0.3f}, KeyCode::C, 1.0f},
+        ClearCase{"JumpOverRunAt", content::climbing::kVaultOverTag,
+                  {0.0f, content::climbing::kJumpBoxHeight * 0.5f, 3.0f}, {2.0f, content::climbing::kJumpBoxHeight, 1.2f},
+                  KeyCode::Space, 1.05f}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

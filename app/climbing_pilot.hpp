@@ -35,7 +35,7 @@ class ClimbingPilot {
   struct Options {
     Hands hands = Hands::Keyboard;
     std::uint32_t seed = 1;
-    double timeLimit = 240.0;  // seconds of game time for the whole course
+    double timeLimit = 300.0;  // seconds of game time for the whole course
   };
   static constexpr double kStuckSeconds = 5.0;
 

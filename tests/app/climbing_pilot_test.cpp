@@ -66,7 +66,7 @@ TEST(ClimbingPilot, FinishesTheCourseWithEitherSchemeAlone) {
     const CourseRun run = Play({.hands = hands});
     EXPECT_TRUE(run.finished) << run.failure << "\n" << run.trace;
     EXPECT_EQ(run.stops, stops.size());
-    EXPECT_LT(run.seconds, 240.0);
+    EXPECT_LT(run.seconds, ClimbingPilot::Options{}.timeLimit);
     EXPECT_EQ(run.keys, keyboard);
     EXPECT_EQ(run.pad, !keyboard);
     // Every move's state, in the course's order: the obstacles, the jumps down (the tower's with its

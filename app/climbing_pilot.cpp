@@ -349,33 +349,28 @@ void ClimbingPilot::Steer(std::int64_t frame, double t, float dt) {
 
 void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float error) {
   const auto quantize = [](float v, float step) { return std::round(v / step) * step; };
+  // A key or button pressed or let go as `hold` differs from what is held.
+  const auto key = [&](KeyCode k, bool down, bool was) {
+    if (down == was) return;
+    if (down)
+      input_.At(frame).KeyDown(k);
+    else
+      input_.At(frame).KeyUp(k);
+  };
+  const auto button = [&](GamepadButton b, const char* name, bool down, bool was) {
+    if (down == was) return;
+    if (down)
+      input_.At(frame).GamepadButtonDown(b);
+    else
+      input_.At(frame).GamepadButtonUp(b);
+    PadLine(t, " %s=%d", name, down ? 1 : 0);
+  };
   if (options_.hands == Hands::Keyboard) {
-    for (std::size_t i = 0; i < std::size(kMoveKeys); ++i) {
-      const bool down = (hold.keys >> i) & 1u;
-      if (down == (((held_.keys >> i) & 1u) != 0u)) continue;
-      if (down)
-        input_.At(frame).KeyDown(kMoveKeys[i]);
-      else
-        input_.At(frame).KeyUp(kMoveKeys[i]);
-    }
-    if (hold.run != held_.run) {
-      if (hold.run)
-        input_.At(frame).KeyDown(KeyCode::LeftShift);
-      else
-        input_.At(frame).KeyUp(KeyCode::LeftShift);
-    }
-    if (hold.drop != held_.drop) {
-      if (hold.drop)
-        input_.At(frame).KeyDown(KeyCode::C);
-      else
-        input_.At(frame).KeyUp(KeyCode::C);
-    }
-    if (hold.jump != held_.jump) {
-      if (hold.jump)
-        input_.At(frame).KeyDown(KeyCode::Space);
-      else
-        input_.At(frame).KeyUp(KeyCode::Space);
-    }
+    for (std::size_t i = 0; i < std::size(kMoveKeys); ++i)
+      key(kMoveKeys[i], ((hold.keys >> i) & 1u) != 0u, ((held_.keys >> i) & 1u) != 0u);
+    key(KeyCode::LeftShift, hold.run, held_.run);
+    key(KeyCode::C, hold.drop, held_.drop);
+    key(KeyCode::Space, hold.jump, held_.jump);
     // Ten pixels a degree: a third of the way there each frame.
     const float pixels = std::clamp(quantize(error * 10.0f / 3.0f, 1.0f), -90.0f, 90.0f);
     if (pixels != 0.0f) input_.At(frame).MouseMotion({pixels, 0.0f});
@@ -396,20 +391,8 @@ void ClimbingPilot::Apply(std::int64_t frame, double t, const Hold& hold, float 
     input_.At(frame).RightTrigger(hold.run ? 1.0f : 0.0f);
     PadLine(t, " righttrigger=%d", hold.run ? 1 : 0);
   }
-  if (hold.drop != held_.drop) {
-    if (hold.drop)
-      input_.At(frame).GamepadButtonDown(GamepadButton::East);
-    else
-      input_.At(frame).GamepadButtonUp(GamepadButton::East);
-    PadLine(t, " b=%d", hold.drop ? 1 : 0);
-  }
-  if (hold.jump != held_.jump) {
-    if (hold.jump)
-      input_.At(frame).GamepadButtonDown(GamepadButton::South);
-    else
-      input_.At(frame).GamepadButtonUp(GamepadButton::South);
-    PadLine(t, " a=%d", hold.jump ? 1 : 0);
-  }
+  button(GamepadButton::East, "b", hold.drop, held_.drop);
+  button(GamepadButton::South, "a", hold.jump, held_.jump);
   const float look = quantize(std::clamp(error / 45.0f, -1.0f, 1.0f), 0.1f);
   if (look != look_) {
     input_.At(frame).RightStick({look, 0.0f});

@@ -30,7 +30,7 @@ void BuildControlsLine(platform::World& world) {
   // Sized for the screen the scene opens on (1920 high, as wide as its shape makes it): a phone
   // held upright has room for a small line, a landscape window for a larger one.
   const float width = static_cast<float>(std::max(world.screen().width, 320));
-  const int font = std::clamp(static_cast<int>(width / 56.0f), 16, 44);
+  const int font = std::clamp(static_cast<int>((width - 16.0f) / 64.0f), 12, 44);
   const float line = static_cast<float>(font) * 1.5f;
   platform::SceneObject& strip =
       Icon(canvas.transform(), "ControlsStrip", {0.05f, 0.07f, 0.14f, 0.55f}, platform::Vec2(0.0f),

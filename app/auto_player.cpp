@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -205,29 +206,21 @@ void AutoPlayer::Lift(std::int64_t frame) {
   finger_down_ = false;
 }
 
-// An eight-second round, after a second and a half of standing: the mouse sweeps right and a
-// little down, the stick pushes left and up, the mouse sweeps back. The character walks ahead of
-// the camera (W) from the first second on and runs (Shift) while the stick pushes.
-void AutoPlayer::LookAround(platform::World& world, std::int64_t frame) {
-  const double t = world.time().timeAsDouble() - 1.5;
-  const float dt = world.time().deltaTime() > 0.0f ? world.time().deltaTime() : world.time().fixedDeltaTime();
-  const double phase = t < 0.0 ? -1.0 : std::fmod(t, 8.0);
-  Vec2 mouse(0.0f);  // pixels a second
-  Vec2 stick(0.0f);
-  if (phase >= 0.0 && phase < 2.0) mouse = {300.0f, -60.0f};
-  if (phase >= 3.0 && phase < 5.0) stick = {-0.6f, 0.5f};
-  if (phase >= 6.0 && phase < 8.0) mouse = {-300.0f, 60.0f};
-  if (mouse != Vec2(0.0f)) input_.At(frame).MouseMotion(mouse * dt);
-  if (stick != stick_) {
-    input_.At(frame).RightStick(stick);
-    stick_ = stick;
+bool AutoPlayer::WritePadScript(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << (climbing_ ? climbing_->padScript() : std::string());
+  return static_cast<bool>(out.flush());
+}
+
+void AutoPlayer::PlayClimbing(platform::World& world) {
+  if (!climbing_) {
+    climbing_.emplace(input_, ClimbingPilot::Options{.hands = climbingHands});
+    Tell("climbing course: the automatic run, with the %s",
+         climbingHands == ClimbingPilot::Hands::Keyboard ? "keyboard and mouse" : "gamepad");
   }
-  const bool walk = t >= -0.5;
-  const bool run = phase >= 3.0 && phase < 5.0;
-  Hold(frame, platform::KeyCode::W, walk, walking_);
-  Hold(frame, platform::KeyCode::LeftShift, run, running_);
-  if (t >= -0.5 && t - dt < -0.5) Tell("climbing yard: walking ahead of the camera (W), running with Shift");
-  if (t >= 0.0 && t - dt < 0.0) Tell("climbing yard: looking around with the mouse and the right stick");
+  climbing_->BeforeFrame(world);
+  std::string news = climbing_->TakeNews();
+  if (!news.empty()) Tell("%s", news.c_str());
 }
 
 void AutoPlayer::PlayCourse(platform::World& world, std::int64_t frame) {
@@ -246,15 +239,6 @@ void AutoPlayer::PlayCourse(platform::World& world, std::int64_t frame) {
                                               "standing on a trap door"};
     Tell("obstacle course: %s", kPhases[static_cast<int>(course_phase_)]);
   }
-}
-
-void AutoPlayer::Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held) {
-  if (down == held) return;
-  if (down)
-    input_.At(frame).KeyDown(key);
-  else
-    input_.At(frame).KeyUp(key);
-  held = down;
 }
 
 void AutoPlayer::Tap(std::int64_t frame, Vec2 at) {
@@ -375,7 +359,7 @@ bool AutoPlayer::TapButtons(platform::World& world, std::int64_t frame) {
 
 void AutoPlayer::BeforeFrame(platform::World& world) {
   const std::int64_t frame = world.time().frameCount() + 1;
-  if (world.activeSceneName() == content::climbing::kScene) return LookAround(world, frame);
+  if (world.activeSceneName() == content::climbing::kScene) return PlayClimbing(world);
   if (world.activeSceneName() == content::obstacles::kScene) return PlayCourse(world, frame);
   Refresh(world);
   const SceneObject* complete = Shown(kCompletePanel);

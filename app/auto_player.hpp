@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/climbing_pilot.hpp"
 #include "app/course_pilot.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/scripted_input.hpp"
@@ -24,7 +25,8 @@ namespace app {
 // It looks the screens' objects up once and keeps them: again after a scene load, when one of
 // them is gone, and when the ad layer first comes up (the one screen made after its scene).
 //
-// In the climbing yard it only looks around: mouse sweeps and right-stick pushes in turn.
+// On the climbing course it hands over to the course's automatic run (ClimbingPilot), with the
+// keyboard and mouse or, told to, the gamepad.
 class AutoPlayer {
  public:
   explicit AutoPlayer(platform::ScriptedInput& input);
@@ -34,6 +36,12 @@ class AutoPlayer {
 
   // Steers off the course's side instead of along it, as a careless player would.
   bool steerOff = false;
+  // The hands on the climbing course.
+  ClimbingPilot::Hands climbingHands = ClimbingPilot::Hands::Keyboard;
+  const ClimbingPilot* climbingPilot() const { return climbing_ ? &*climbing_ : nullptr; }
+  // The climbing run's gamepad input so far (with climbingHands the gamepad), as a --pad-script
+  // file at `path`; false when it cannot be written.
+  bool WritePadScript(const std::string& path) const;
   // On the menu, before the first launch: opens one of kVisitScreens with its menu button,
   // looks at it for a few seconds and closes it again, then plays on as usual. False for a
   // name that is not one of them.
@@ -62,13 +70,12 @@ class AutoPlayer {
   void Tap(std::int64_t frame, platform::Vec2 at);
   void Steer(platform::World& world, std::int64_t frame);
   void Lift(std::int64_t frame);
-  void LookAround(platform::World& world, std::int64_t frame);
+  void PlayClimbing(platform::World& world);
   void PlayCourse(platform::World& world, std::int64_t frame);
-  // Presses or lets go of `key` when `down` differs from `held`.
-  void Hold(std::int64_t frame, platform::KeyCode key, bool down, bool& held);
 
   platform::ScriptedInput& input_;
   std::optional<CoursePilot> course_;
+  std::optional<ClimbingPilot> climbing_;
   CoursePilot::Phase course_phase_ = CoursePilot::Phase::ToEdge;
   std::vector<Watch> watches_;
   std::vector<platform::Transform*> scan_;  // scratch for Refresh
@@ -102,9 +109,6 @@ class AutoPlayer {
   std::optional<double> visit_seen_;  // when the step's button or panel came into view
   double visit_tapped_ = 0.0;
   std::string news_;
-  platform::Vec2 stick_{0.0f};  // the right stick as last scripted
-  bool walking_ = false;        // W held
-  bool running_ = false;        // Shift held
 };
 
 }  // namespace app

@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::AutoPlayer> player;
     if (input.scripted != nullptr) {
       player = std::make_unique<app::AutoPlayer>(*input.scripted);
+      if (!options.write_pad_script.empty()) player->climbingHands = app::ClimbingPilot::Hands::Gamepad;
       if (!options.visit.empty()) player->Visit(options.visit);
     }
 
@@ -246,6 +247,10 @@ int main(int argc, char** argv) {
       exit_code = 1;
     }
     platform::Device::Quit(world);
+    if (player && !options.write_pad_script.empty() && !player->WritePadScript(options.write_pad_script)) {
+      std::fprintf(stderr, "desktop_game: cannot write %s\n", options.write_pad_script.c_str());
+      exit_code = 1;
+    }
     std::printf("desktop run: %.2f s of game time, scene '%s'\n", world.time().timeAsDouble(),
                 world.activeSceneName().c_str());
     if (options.profile) std::fputs(world.profile().Table().c_str(), stdout);

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   bool tapped = false;
   std::string scene = world.activeSceneName();
   app::AutoPlayer autoplayer(player);
+  if (!options.write_pad_script.empty()) autoplayer.climbingHands = app::ClimbingPilot::Hands::Gamepad;
   Progress progress;
   if (!options.visit.empty()) autoplayer.Visit(options.visit);
   for (int i = 0; i < frames && !world.quitRequested(); ++i) {
@@ -121,6 +122,13 @@ int main(int argc, char** argv) {
   }
   platform::Device::Quit(world);
   if (options.autoplay) std::printf("automatic player: %d levels finished\n", autoplayer.levelsFinished());
+  if (!options.write_pad_script.empty()) {
+    if (!autoplayer.WritePadScript(options.write_pad_script)) {
+      std::fprintf(stderr, "headless_runner: cannot write %s\n", options.write_pad_script.c_str());
+      return 1;
+    }
+    std::printf("pad script: %s\n", options.write_pad_script.c_str());
+  }
   std::printf("headless run: %d frames of %.3f s, %.2f s of game time, scene '%s', %zu objects\n", frames,
               static_cast<double>(dt), static_cast<double>(world.time().time()), world.activeSceneName().c_str(),
               world.objectCount());

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/visit_screens.hpp"
+#include "content/climbing/climbing.hpp"
 #include "content/content.hpp"
 
 namespace app {
@@ -58,10 +59,18 @@ std::span<const Flag<RunnerOptions>> RunnerFlags() {
                             &RunnerOptions::tap_accept, false),
       Switch<RunnerOptions>("--verbose", "also print the game's information lines (the run log has them all), and "
                             "the save record once at the end", &RunnerOptions::verbose),
-      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as Climbing) instead of the boot scene",
+      {"--scene", "NAME", "boot straight into the scene registered as NAME (such as climbing, the climbing course) "
+       "instead of the boot scene",
        [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("the scene name is empty");
-         o.scene = v;
+         o.scene = content::SceneByFlagName(v);
+         return std::nullopt;
+       }},
+      {"--write-pad-script", "FILE", "with --autoplay --scene climbing: run the climbing course with the gamepad alone "
+       "and write its input to FILE at the end, a script for --pad-script",
+       [](RunnerOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("the file name is empty");
+         o.write_pad_script = v;
          return std::nullopt;
        }},
       {"--clip", "NAME", "with --scene anim-gallery, hold the gallery on the clip NAME",
@@ -144,6 +153,8 @@ Parsed<RunnerOptions> ParseRunnerArgs(int argc, const char* const* argv) {
   // The window stops at --seconds: a later --at would end the run without its screenshot.
   if (o.at && o.seconds && *o.at > *o.seconds) parsed.error = "--at is after --seconds: the run would end first";
   if (!o.clip.empty() && o.scene != content::kAnimGalleryScene) parsed.error = "--clip needs --scene anim-gallery";
+  if (!o.write_pad_script.empty() && (!o.autoplay || o.scene != content::climbing::kScene))
+    parsed.error = "--write-pad-script needs --autoplay --scene climbing";
   if (!o.pad_script_file.empty() && o.autoplay)
     parsed.error = "--pad-script needs the window's own input: leave out --autoplay";
   return parsed;

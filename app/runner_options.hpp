@@ -18,6 +18,7 @@ struct RunnerOptions {
   std::string visit;  // a screen the automatic player opens from the menu first; empty: none
   std::string scene;  // a registered scene to boot straight into; empty: the boot scene
   std::string clip;   // with --scene anim-gallery, the clip the gallery holds on
+  std::string write_pad_script;  // with the climbing course's automatic run: its gamepad input goes there
   bool verbose = false;
   bool profile = false;
   bool headless = false;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "alloc_counter.hpp"
+#include "bare_minute.hpp"
 #include "app/auto_player.hpp"
 #include "app/boot.hpp"
 #include "content/content.hpp"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr int kLevel = 9;  // the tenth course
-constexpr float kDt = platform::Time::kDefaultFixedDeltaTime;
-constexpr int kMinute = static_cast<int>(60.0f / kDt + 0.5f);
+constexpr float kDt = bench::kMinuteDt;
+constexpr int kMinute = bench::kMinuteFrames;
 
 // The game scene at the course, launched by the player and one second into the run, so every
 // pool and queue has reached its working size before the minute starts.
@@ -92,15 +93,8 @@ void BM_LevelTenMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelTenMinute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The engine's bare frame for the same minute: an empty world.
-void BM_EmptyWorldMinute(benchmark::State& state) {
-  platform::World world;
-  world.Step(kDt);
-  for ([[maybe_unused]] auto _ : state)
-    for (int i = 0; i < kMinute; ++i) world.Step(kDt);
-  state.counters["x_real_time"] =
-      benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+// The engine's bare frame for the same minute.
+using bench::BM_EmptyWorldMinute;
 BENCHMARK(BM_EmptyWorldMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -28,4 +28,8 @@ void RegisterAll() {
   (void)done;
 }
 
+std::string_view SceneByFlagName(std::string_view name) {
+  return name == "climbing" ? std::string_view(climbing::kScene) : name;
+}
+
 }  // namespace content

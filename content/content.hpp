@@ -30,6 +30,9 @@ inline constexpr int kPinBallLevel = 5;
 inline constexpr const char* kLinksPanel = "LinksPanel";
 
 void RegisterAll();
+// The registered name of a scene asked for on the command line: the climbing course answers to
+// "climbing" too; any other name is its own.
+std::string_view SceneByFlagName(std::string_view name);
 
 // The pieces, for tests that want one alone.
 void RegisterAdsTemplate();

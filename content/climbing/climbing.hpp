@@ -21,8 +21,8 @@ inline constexpr const char* kCameraRig = "Climbing/CameraRig";
 inline constexpr const char* kMainCamera = "Main Camera";
 inline constexpr const char* kFreeLookCamera = "FreeLook Camera";
 inline constexpr const char* kSlideCamera = "Slide Camera";
-// The yard: flat ground, kerbs, a wall, a slope, a raised platform and the vault section, with
-// the character and the rig following it.
+// The course from a start to a goal with every move on the way (course.hpp has its stops),
+// the controls line, the character and the rig following it.
 inline constexpr const char* kScene = "Climbing";
 
 // The character template: the figure ("Figure") on a rigid body with a standing and a (disabled)
@@ -87,6 +87,8 @@ platform::SceneObject& Slab(platform::World& world, platform::Transform& parent,
 inline constexpr float kDropStepHeight = 1.0f;
 inline constexpr float kDropTowerHeight = 3.0f;
 void BuildDropSection(platform::World& world, platform::Vec3 origin);
+// The controls of both schemes in a strip along the bottom of the view, sized for the screen.
+void BuildControlsLine(platform::World& world);
 
 void RegisterClimbing();
 void RegisterCharacter();

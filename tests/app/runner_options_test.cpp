@@ -48,6 +48,8 @@ TEST(RunnerFlagsTest, MissingValuesAndUnknownFlagsAreNamed) {
       {{"--visit", "shop"}, "--visit needs --autoplay"},
       {{"--scene", ""}, "--scene: the scene name is empty"},
       {{"--clip", "Walk"}, "--clip needs --scene anim-gallery"},
+      {{"--scene", "climbing", "--write-pad-script", "pad.txt"}, "--write-pad-script needs --autoplay --scene climbing"},
+      {{"--autoplay", "--write-pad-script", "pad.txt"}, "--write-pad-script needs --autoplay --scene climbing"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error);
 }
@@ -80,6 +82,12 @@ TEST(RunnerFlagsTest, FlagsSetTheirOptionsAndTheDefaultsHoldOtherwise) {
   EXPECT_EQ(gallery.options.scene, "anim-gallery");
   EXPECT_EQ(gallery.options.clip, "Walk");
   EXPECT_TRUE(none.options.scene.empty());
+  // The climbing course answers to its lower-case name as well.
+  for (const char* name : {"climbing", "Climbing"}) {
+    const auto course = Parse({"--scene", name, "--autoplay"});
+    ASSERT_TRUE(course.ok()) << course.error;
+    EXPECT_EQ(course.options.scene, "Climbing") << name;
+  }
 }
 
 // One help for both executables: every flag with its line, the window's own under their heading.

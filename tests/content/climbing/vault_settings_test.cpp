@@ -252,7 +252,8 @@ TEST_P(Lanes, RunningDownTheLaneEachTapStartsItsMoveAndTheCharacterComesOutOnThe
   ASSERT_NE(character, nullptr);
   hub = character->GetComponent<Climbing::ThirdPersonController>();
   auto* vaulting = character->GetComponent<VaultingController>();
-  character->transform().SetPosition({laneX, 0.0f, 1.5f});
+  // A run-up of 4.5 m before the lane's first obstacle, wherever the course puts the lane.
+  character->transform().SetPosition({laneX, 0.0f, obstacles.front()->transform().position().z - 4.5f});
   world.StepFor(0.5f, kDt);
   script.At(world.time().frameCount() + 1).KeyDown(KeyCode::W).KeyDown(KeyCode::LeftShift);
   std::vector<const std::type_info*> started;

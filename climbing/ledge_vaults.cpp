@@ -70,6 +70,14 @@ bool VaultDown::CheckAction() {
     timeDrop = 0.0f;
     return false;
   }
+  const InputCharacterController& input = *controller->characterInput;
+  const bool pushing = glm::dot(input.movement, input.movement) >= 1e-10f;
+  // Only a push counts toward the jump down: time spent standing at the edge would otherwise
+  // make the next push, even one turning away, jump off.
+  if (!pushing) {
+    timeDrop = 0.0f;
+    return false;
+  }
   timeDrop += DeltaTime();
   if (timeDrop > kPushTime) {
     DetectionCharacterController& probes = *controller->characterDetection;
@@ -81,9 +89,7 @@ bool VaultDown::CheckAction() {
     else if (probes.ThrowRayOnDirection(body.position() + math::kUp * 0.1f, forward, kWallProbeLength, hit))
       timeDrop = 0.0f;  // a wall ahead
   }
-  const InputCharacterController& input = *controller->characterInput;
   if (!input.drop && timeDrop <= kPushTime) return false;
-  if (glm::dot(input.movement, input.movement) < 1e-10f) return false;
   animator->animator->CrossFade("Jump Down Slow", 0.1f);
   controller->isJumping = true;
   return true;

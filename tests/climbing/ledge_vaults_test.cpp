@@ -323,8 +323,8 @@ struct Breaker {
 void PrintTo(const Breaker& c, std::ostream* os) { *os << c.name; }
 class Breaks : public LedgeVaultTest, public ::testing::WithParamInterface<Breaker> {};
 
-// One frame failing any of the first three conditions resets the timer: a tenth of a second of
-// pushing on either side of it never reaches the jump.
+// One frame failing any of the first three conditions, or with the stick at rest, resets the
+// timer: a tenth of a second of pushing on either side of it never reaches the jump.
 TEST_P(Breaks, OneFrameOutOfTheConditionsResetsThePush) {
   Below(1.0f);
   Ready();
@@ -345,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Breaker{"Dummy", [](LedgeVaultTest& f, bool on) { f.hub->dummy = on; }},
                       Breaker{"AwayFromTheEdge", [](LedgeVaultTest& f, bool on) { f.mover->limitMovement = !on; }},
                       Breaker{"Sliding", [](LedgeVaultTest& f, bool on) { f.mover->velLimit = on ? 0.7f : 0.0f; }},
-                      Breaker{"AnotherMoveRuns", [](LedgeVaultTest& f, bool on) { f.hub->isVaulting = on; }}),
+                      Breaker{"AnotherMoveRuns", [](LedgeVaultTest& f, bool on) { f.hub->isVaulting = on; }},
+                      Breaker{"StickAtRest",
+                              [](LedgeVaultTest& f, bool on) { f.input->movement = on ? Vec2(0.0f) : Vec2(0.0f, 1.0f); }}),
     CaseName);
 
 struct PhysicsStep {

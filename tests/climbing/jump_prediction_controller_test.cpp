@@ -350,6 +350,28 @@ TEST_P(JumpPoleDrops, StepOffAlongTheFacingUnlessTheWayIsBlocked) {
 INSTANTIATE_TEST_SUITE_P(Cases, JumpPoleDrops,
                          ::testing::Values(PoleDrop{"WayFree", false}, PoleDrop{"WayBlocked", true}), CaseName);
 
+// A pole top within the ground probe's reach of the ground beside it: the step off never shows
+// the mover an airborne frame, so no landing would ever clear the jump.
+TEST_F(JumpTest, ADropOffALowPoleLeavesNoJumpSet) {
+  auto& action = character.AddComponent<JumpAction>();
+  action.jump = jump;
+  Spot({0.0f, -0.7f, 2.0f});  // 0.3 above the lower ground
+  Ready();
+  Step(37);
+  ASSERT_FALSE(jump->moving());
+  ASSERT_TRUE(action.running);
+  input->jump = false;
+  input->movement = {0.0f, 0.0f};
+  input->drop = true;
+  Step();
+  ASSERT_FALSE(action.running);
+  input->drop = false;
+  Step(30);
+  EXPECT_TRUE(hub->isGrounded);
+  EXPECT_FALSE(hub->isJumping);
+  EXPECT_FALSE(hub->onAir);
+}
+
 // ---- The arc --------------------------------------------------------------------------------
 
 TEST(JumpArc, LeavesTheStartPeaksAboveTheChordsMiddleAndReachesTheEnd) {

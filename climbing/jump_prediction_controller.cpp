@@ -237,7 +237,9 @@ void JumpPredictionController::DropOffPole() {
                                                           kClearRadii * radius + radius, hit))
     return;
   rb->SetPosition(rb->position() + forward * (kClearRadii * radius));
-  controller->isJumping = true;
+  // Beside a top the ground probe still reaches, the mover would never see the step airborne,
+  // so never land it: that is no jump.
+  controller->isJumping = !controller->characterDetection->IsGrounded();
   if (platform::Animator* animator = controller->characterAnimation->animator) animator->SetBool("Crouch", false);
 }
 

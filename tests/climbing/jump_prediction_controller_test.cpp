@@ -317,20 +317,25 @@ TEST_F(JumpTest, APoleKeepsTheBodyTurnsWithTheStickWaitsATenthAndLetsDropFall) {
 }
 
 // A drop steps the body off the pole top along its facing, 2 capsule radii, and falls as a jump;
-// with the way ahead blocked it stays standing rather than being put into the obstacle.
+// with the way ahead blocked it stays standing rather than being put into the obstacle. Beside a
+// low top the ground probe still reaches the ground: the step is no jump, as the mover would
+// never see it airborne to land it. Either way no jump is left set.
 struct PoleDrop {
   const char* name;
   bool blocked;
+  float topHeight;  // above the lower ground
+  bool jumps;
 };
 void PrintTo(const PoleDrop& c, std::ostream* os) { *os << c.name; }
 class JumpPoleDrops : public JumpTest, public ::testing::WithParamInterface<PoleDrop> {};
 
 TEST_P(JumpPoleDrops, StepOffAlongTheFacingUnlessTheWayIsBlocked) {
+  const PoleDrop& c = GetParam();
   auto& action = character.AddComponent<JumpAction>();
   action.jump = jump;
-  const Vec3 top{0.0f, 0.5f, 2.0f};
+  const Vec3 top{0.0f, c.topHeight - 1.0f, 2.0f};
   Spot(top);
-  if (GetParam().blocked) Box("wall", {0.0f, 1.2f, 2.5f}, {2.0f, 1.0f, 0.1f});
+  if (c.blocked) Box("wall", top + Vec3(0.0f, 0.7f, 0.5f), {2.0f, 1.0f, 0.1f});
   Ready();
   Step(37);  // the flight and its arrival
   ASSERT_FALSE(jump->moving());
@@ -341,14 +346,22 @@ TEST_P(JumpPoleDrops, StepOffAlongTheFacingUnlessTheWayIsBlocked) {
   Step();
   EXPECT_FALSE(action.running);
   EXPECT_FALSE(rb->isKinematic());
-  const Vec3 expected = GetParam().blocked ? top : top + Vec3(0.0f, 0.0f, 0.6f);
+  const Vec3 expected = c.blocked ? top : top + Vec3(0.0f, 0.0f, 0.6f);
   EXPECT_LT(glm::distance(rb->position(), expected), 0.02f);
-  EXPECT_EQ(hub->isJumping, !GetParam().blocked);
-  EXPECT_EQ(animator->GetBool("Crouch"), GetParam().blocked);
+  EXPECT_EQ(hub->isJumping, c.jumps);
+  EXPECT_EQ(animator->GetBool("Crouch"), c.blocked);
+  input->drop = false;
+  Step(50);
+  EXPECT_TRUE(hub->isGrounded);
+  EXPECT_FALSE(hub->isJumping);
+  EXPECT_FALSE(hub->onAir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumpPoleDrops,
-                         ::testing::Values(PoleDrop{"WayFree", false}, PoleDrop{"WayBlocked", true}), CaseName);
+                         ::testing::Values(PoleDrop{"WayFree", false, 1.5f, true},
+                                           PoleDrop{"WayBlocked", true, 1.5f, false},
+                                           PoleDrop{"LowTop", false, 0.3f, false}),
+                         CaseName);
 
 // ---- The arc --------------------------------------------------------------------------------
 

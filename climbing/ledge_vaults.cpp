@@ -79,17 +79,24 @@ bool VaultDown::CheckAction() {
     return false;
   }
   timeDrop += DeltaTime();
+  DetectionCharacterController& probes = *controller->characterDetection;
+  const platform::Transform& body = controller->transform();
+  const Vec3 forward = body.forward();
+  const auto wallAhead = [&] {
+    platform::RaycastHit hit;
+    return probes.ThrowRayOnDirection(body.position() + math::kUp * 0.1f, forward, kWallProbeLength, hit);
+  };
   if (timeDrop > kPushTime) {
-    DetectionCharacterController& probes = *controller->characterDetection;
-    const platform::Transform& body = controller->transform();
-    const Vec3 forward = body.forward();
     platform::RaycastHit hit;
     if (!probes.ThrowRayOnDirection(body.position() + forward * kDropProbeAhead, -math::kUp, kDropProbeLength, hit))
       timeDrop = 0.0f;  // too deep to take without the drop control
-    else if (probes.ThrowRayOnDirection(body.position() + math::kUp * 0.1f, forward, kWallProbeLength, hit))
-      timeDrop = 0.0f;  // a wall ahead
+    else if (wallAhead())
+      timeDrop = 0.0f;
   }
   if (!input.drop && timeDrop <= kPushTime) return false;
+  // Nor with the drop control into a wall: in a crack narrower than the body it wedges on the
+  // rim, neither grounded nor falling, and the move would never end.
+  if (input.drop && wallAhead()) return false;
   animator->animator->CrossFade("Jump Down Slow", 0.1f);
   controller->isJumping = true;
   return true;

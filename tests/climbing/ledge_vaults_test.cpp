@@ -311,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Push{"DeepDropNeverByItself", 3.0f, false, false, kAhead, 0.0f, 100, 0},
                       Push{"DeepDropAtOnceWithDrop", 3.0f, false, true, kAhead, 0.0f, 1, 1},
                       Push{"WallAhead", 1.0f, true, false, kAhead, 0.0f, 100, 0},
+                      Push{"WallAheadWithDrop", 1.0f, true, true, kAhead, 0.0f, 100, 0},
                       Push{"SlidingAlongTheEdge", 1.0f, false, false, kAhead, 0.5f, 100, 0},
                       Push{"SlidingAlongTheEdgeWithDrop", 3.0f, false, true, kAhead, -0.5f, 100, 0},
                       Push{"DropWithTheStickAtRest", 3.0f, false, true, Vec2(1e-6f, 0.0f), 0.0f, 100, 0}),

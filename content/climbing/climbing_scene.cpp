@@ -3,6 +3,7 @@
 // reach), the drop section (a step and a drop to jump down), the ledge section and the jump
 // section to the goal arch. A painted path joins the stops and a pad marks where each move
 // starts; every block the character can get onto has steps back down.
+#include <algorithm>
 #include <cmath>
 
 #include "content/climbing/climbing.hpp"
@@ -111,15 +112,17 @@ constexpr CourseStop kStops[] = {
     {"hop right across the gap", Move::HopRight, {}, {}, kL + Vec3(1.4f, 0.0f, 1.6f)},
     {"hop back left", Move::HopLeft, {}, {}, kL + Vec3(-0.5f, 0.0f, 1.6f)},
     {"climb up onto the wall", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
-    {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.0f, kLedgeSectionLow, 2.95f),
-     kL + Vec3(-1.0f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.0f, 0.0f, 1.6f)},
-    {"let go", Move::LetGo, {}, {}, kL + Vec3(-1.0f, 0.0f, 1.4f)},
+    // The wall's top is 2 wide: its two pads (the drop into a hang, the jump off its back) stand
+    // a pad apart across it, and so do the two grabs' on the ground.
+    {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.65f, kLedgeSectionLow, 2.95f),
+     kL + Vec3(-1.65f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.65f, 0.0f, 1.6f)},
+    {"let go", Move::LetGo, {}, {}, kL + Vec3(-1.65f, 0.0f, 1.4f)},
     // Up again and off the wall's back holding drop (no ledge below there to drop into).
-    {"grab the ledge again", Move::GrabBraced, kL + Vec3(-1.0f, 0.0f, -0.5f), kL + Vec3(-1.0f, 0.0f, 2.0f),
-     kL + Vec3(-1.0f, 0.0f, 1.6f)},
-    {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-1.0f, kLedgeSectionLow, 2.6f)},
-    {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-1.0f, kLedgeSectionLow, 2.7f),
-     kL + Vec3(-1.0f, kLedgeSectionLow, 3.5f), kL + Vec3(-1.0f, 0.0f, 5.0f)},
+    {"grab the ledge again", Move::GrabBraced, kL + Vec3(-0.5f, 0.0f, -0.5f), kL + Vec3(-0.5f, 0.0f, 2.0f),
+     kL + Vec3(-0.5f, 0.0f, 1.6f)},
+    {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
+    {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-0.5f, kLedgeSectionLow, 2.7f),
+     kL + Vec3(-0.5f, kLedgeSectionLow, 3.5f), kL + Vec3(-0.5f, 0.0f, 5.0f)},
     {"walk round the walls", Move::Walk, kL + Vec3(8.0f, 0.0f, 5.0f), {}, kL + Vec3(8.0f, 0.0f, 0.0f)},
     {"grab the overhang into a free hang", Move::GrabFree, kL + Vec3(5.5f, 0.0f, -0.5f), kL + Vec3(5.5f, 0.0f, 2.0f),
      kL + Vec3(5.5f, 0.0f, 1.6f)},
@@ -241,6 +244,8 @@ void PaintCourse(platform::World& world) {
   };
   Vec3 last = kCourseStart;
   for (const CourseStop& s : kStops) {
+    // A stop that starts where an earlier one did (back up the same stairs) shares its pad.
+    const bool marked = std::any_of(kStops, &s, [&](const CourseStop& e) { return e.from == s.from; });
     strip(last, s.from);
     if (s.move == Move::Walk || s.move == Move::Run) strip(s.from, s.to);
     // Hanging and pole moves start off the ground: their pads are on the way to them.
@@ -248,7 +253,7 @@ void PaintCourse(platform::World& world) {
                        s.move == Move::HopUp || s.move == Move::HopDown || s.move == Move::HopLeft ||
                        s.move == Move::HopRight || s.move == Move::ClimbUp || s.move == Move::FreeClimbUp ||
                        s.move == Move::LetGo;
-    if (!inAir)
+    if (!inAir && !marked)
       Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
             {1.1f, 0.008f, 1.1f}, padOf(s.move));
     last = s.to;

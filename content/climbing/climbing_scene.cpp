@@ -97,7 +97,7 @@ constexpr CourseStop kStops[] = {
      {kTower.x, kDropTowerHeight, kDropSectionOrigin.z}, {kTower.x, 0.0f, kDropSectionOrigin.z + 2.5f}},
     {"run past the low deck", Move::Run, {kTower.x, 0.0f, kDropSectionOrigin.z + 3.0f}, {},
      kStepDeck + Vec3(3.5f, 0.0f, 2.8f)},
-    // The jump section: up its stairs, a jump to a spot on the terrace and back up the side
+    // The jump section (the pads clear of its spots' discs): up its stairs, a jump to a spot on the terrace and back up the side
     // stairs, a jump to the ground ahead and back round the terrace, then along the poles to the
     // far deck's spot, off its step to the goal.
     // The ledge section: a braced grab, along the joined ledges, up and down the stacked ones,
@@ -133,7 +133,7 @@ constexpr CourseStop kStops[] = {
     {"walk up the jump deck's stairs", Move::Walk, kJ + Vec3(0.0f, 0.0f, -2.8f), {}, kJ + Vec3(0.0f, kJumpDeckHeight, 0.8f)},
     {"jump to the terrace's spot", Move::SpotJump, kJ + Vec3(1.7f, kJumpDeckHeight, 2.2f), kJ + Vec3(1.7f, 0.3f, 5.5f),
      kJ + Vec3(1.7f, 0.3f, 5.5f)},
-    {"walk off the terrace", Move::Walk, kJ + Vec3(2.2f, 0.3f, 5.5f), {}, kJ + Vec3(5.2f, 0.0f, 5.5f)},
+    {"walk off the terrace", Move::Walk, kJ + Vec3(2.5f, 0.3f, 6.4f), {}, kJ + Vec3(5.2f, 0.0f, 5.5f)},
     {"walk round to the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 4.0f), {}, kJ + Vec3(7.5f, 0.0f, 1.5f)},
     {"walk up the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 1.5f), {}, kJ + Vec3(3.0f, kJumpDeckHeight, 1.5f)},
     {"jump to the ground ahead", Move::GroundJump, kJ + Vec3(0.0f, kJumpDeckHeight, 2.2f), kJ + Vec3(0.0f, 0.0f, 5.5f),
@@ -145,7 +145,7 @@ constexpr CourseStop kStops[] = {
     {"jump to the next pole", Move::PoleToPole, kPoleA, kPoleB, kPoleB},
     {"jump to the last pole", Move::PoleToPole, kPoleB, kPoleC, kPoleC},
     {"jump to the far deck's spot", Move::PoleToSpot, kPoleC, kFarSpot, kFarSpot},
-    {"walk off the far deck's step", Move::Walk, kFarSpot + Vec3(0.5f, 0.0f, 0.0f), {}, kJ + Vec3(5.7f, 0.0f, 11.5f)},
+    {"walk off the far deck's step", Move::Walk, kFarSpot + Vec3(1.0f, 0.0f, 0.0f), {}, kJ + Vec3(5.7f, 0.0f, 11.5f)},
     {"run to the goal", Move::Run, kJ + Vec3(6.0f, 0.0f, 11.5f), {}, kCourseGoal},
 };
 

@@ -3,6 +3,7 @@
 // reach), the drop section (a step and a drop to jump down), the ledge section and the jump
 // section to the goal arch. A painted path joins the stops and a pad marks where each move
 // starts; every block the character can get onto has steps back down.
+#include <algorithm>
 #include <cmath>
 
 #include "content/climbing/climbing.hpp"
@@ -96,7 +97,7 @@ constexpr CourseStop kStops[] = {
      {kTower.x, kDropTowerHeight, kDropSectionOrigin.z}, {kTower.x, 0.0f, kDropSectionOrigin.z + 2.5f}},
     {"run past the low deck", Move::Run, {kTower.x, 0.0f, kDropSectionOrigin.z + 3.0f}, {},
      kStepDeck + Vec3(3.5f, 0.0f, 2.8f)},
-    // The jump section: up its stairs, a jump to a spot on the terrace and back up the side
+    // The jump section (the pads clear of its spots' discs): up its stairs, a jump to a spot on the terrace and back up the side
     // stairs, a jump to the ground ahead and back round the terrace, then along the poles to the
     // far deck's spot, off its step to the goal.
     // The ledge section: a braced grab, along the joined ledges, up and down the stacked ones,
@@ -111,15 +112,17 @@ constexpr CourseStop kStops[] = {
     {"hop right across the gap", Move::HopRight, {}, {}, kL + Vec3(1.4f, 0.0f, 1.6f)},
     {"hop back left", Move::HopLeft, {}, {}, kL + Vec3(-0.5f, 0.0f, 1.6f)},
     {"climb up onto the wall", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
-    {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.0f, kLedgeSectionLow, 2.95f),
-     kL + Vec3(-1.0f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.0f, 0.0f, 1.6f)},
-    {"let go", Move::LetGo, {}, {}, kL + Vec3(-1.0f, 0.0f, 1.4f)},
+    // The wall's top is 2 wide: its two pads (the drop into a hang, the jump off its back) stand
+    // a pad apart across it, and so do the two grabs' on the ground.
+    {"drop back into a hang", Move::DropToHang, kL + Vec3(-1.65f, kLedgeSectionLow, 2.95f),
+     kL + Vec3(-1.65f, kLedgeSectionLow, 2.15f), kL + Vec3(-1.65f, 0.0f, 1.6f)},
+    {"let go", Move::LetGo, {}, {}, kL + Vec3(-1.65f, 0.0f, 1.4f)},
     // Up again and off the wall's back holding drop (no ledge below there to drop into).
-    {"grab the ledge again", Move::GrabBraced, kL + Vec3(-1.0f, 0.0f, -0.5f), kL + Vec3(-1.0f, 0.0f, 2.0f),
-     kL + Vec3(-1.0f, 0.0f, 1.6f)},
-    {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-1.0f, kLedgeSectionLow, 2.6f)},
-    {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-1.0f, kLedgeSectionLow, 2.7f),
-     kL + Vec3(-1.0f, kLedgeSectionLow, 3.5f), kL + Vec3(-1.0f, 0.0f, 5.0f)},
+    {"grab the ledge again", Move::GrabBraced, kL + Vec3(-0.5f, 0.0f, -0.5f), kL + Vec3(-0.5f, 0.0f, 2.0f),
+     kL + Vec3(-0.5f, 0.0f, 1.6f)},
+    {"climb up onto the wall again", Move::ClimbUp, {}, {}, kL + Vec3(-0.5f, kLedgeSectionLow, 2.6f)},
+    {"jump down off the wall's back", Move::JumpDownDrop, kL + Vec3(-0.5f, kLedgeSectionLow, 2.7f),
+     kL + Vec3(-0.5f, kLedgeSectionLow, 3.5f), kL + Vec3(-0.5f, 0.0f, 5.0f)},
     {"walk round the walls", Move::Walk, kL + Vec3(8.0f, 0.0f, 5.0f), {}, kL + Vec3(8.0f, 0.0f, 0.0f)},
     {"grab the overhang into a free hang", Move::GrabFree, kL + Vec3(5.5f, 0.0f, -0.5f), kL + Vec3(5.5f, 0.0f, 2.0f),
      kL + Vec3(5.5f, 0.0f, 1.6f)},
@@ -130,7 +133,7 @@ constexpr CourseStop kStops[] = {
     {"walk up the jump deck's stairs", Move::Walk, kJ + Vec3(0.0f, 0.0f, -2.8f), {}, kJ + Vec3(0.0f, kJumpDeckHeight, 0.8f)},
     {"jump to the terrace's spot", Move::SpotJump, kJ + Vec3(1.7f, kJumpDeckHeight, 2.2f), kJ + Vec3(1.7f, 0.3f, 5.5f),
      kJ + Vec3(1.7f, 0.3f, 5.5f)},
-    {"walk off the terrace", Move::Walk, kJ + Vec3(2.2f, 0.3f, 5.5f), {}, kJ + Vec3(5.2f, 0.0f, 5.5f)},
+    {"walk off the terrace", Move::Walk, kJ + Vec3(2.5f, 0.3f, 6.4f), {}, kJ + Vec3(5.2f, 0.0f, 5.5f)},
     {"walk round to the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 4.0f), {}, kJ + Vec3(7.5f, 0.0f, 1.5f)},
     {"walk up the side stairs", Move::Walk, kJ + Vec3(7.5f, 0.0f, 1.5f), {}, kJ + Vec3(3.0f, kJumpDeckHeight, 1.5f)},
     {"jump to the ground ahead", Move::GroundJump, kJ + Vec3(0.0f, kJumpDeckHeight, 2.2f), kJ + Vec3(0.0f, 0.0f, 5.5f),
@@ -142,7 +145,7 @@ constexpr CourseStop kStops[] = {
     {"jump to the next pole", Move::PoleToPole, kPoleA, kPoleB, kPoleB},
     {"jump to the last pole", Move::PoleToPole, kPoleB, kPoleC, kPoleC},
     {"jump to the far deck's spot", Move::PoleToSpot, kPoleC, kFarSpot, kFarSpot},
-    {"walk off the far deck's step", Move::Walk, kFarSpot + Vec3(0.5f, 0.0f, 0.0f), {}, kJ + Vec3(5.7f, 0.0f, 11.5f)},
+    {"walk off the far deck's step", Move::Walk, kFarSpot + Vec3(1.0f, 0.0f, 0.0f), {}, kJ + Vec3(5.7f, 0.0f, 11.5f)},
     {"run to the goal", Move::Run, kJ + Vec3(6.0f, 0.0f, 11.5f), {}, kCourseGoal},
 };
 
@@ -241,6 +244,8 @@ void PaintCourse(platform::World& world) {
   };
   Vec3 last = kCourseStart;
   for (const CourseStop& s : kStops) {
+    // A stop that starts where an earlier one did (back up the same stairs) shares its pad.
+    const bool marked = std::any_of(kStops, &s, [&](const CourseStop& e) { return e.from == s.from; });
     strip(last, s.from);
     if (s.move == Move::Walk || s.move == Move::Run) strip(s.from, s.to);
     // Hanging and pole moves start off the ground: their pads are on the way to them.
@@ -248,7 +253,7 @@ void PaintCourse(platform::World& world) {
                        s.move == Move::HopUp || s.move == Move::HopDown || s.move == Move::HopLeft ||
                        s.move == Move::HopRight || s.move == Move::ClimbUp || s.move == Move::FreeClimbUp ||
                        s.move == Move::LetGo;
-    if (!inAir)
+    if (!inAir && !marked)
       Decal(world, &marks.transform(), PrimitiveType::Cylinder, s.name, s.from + Vec3(0.0f, 0.008f, 0.0f),
             {1.1f, 0.008f, 1.1f}, padOf(s.move));
     last = s.to;

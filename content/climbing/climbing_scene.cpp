@@ -267,6 +267,13 @@ void BuildCourse(platform::World& world) {
                                                     Color{0.42f, 0.68f, 0.32f, 1});
   ground->mainTextureScale = {10.0f, 8.0f};
   Block(world, "Ground", {1.0f, -0.1f, -2.0f}, {60, 0.2f, 48}, ground);
+  // A hedge round the yard's rim: the ground ends over the void, and the drop control jumps
+  // down from any edge but not into a wall just ahead.
+  const auto hedge = Paint("ClimbingHedge", Color{0.24f, 0.56f, 0.3f, 1});
+  Block(world, "Hedge", {1.0f, 0.6f, 21.7f}, {60, 1.2f, 0.6f}, hedge);
+  Block(world, "Hedge", {1.0f, 0.6f, -25.7f}, {60, 1.2f, 0.6f}, hedge);
+  Block(world, "Hedge", {-28.7f, 0.6f, -2.0f}, {0.6f, 1.2f, 46.8f}, hedge);
+  Block(world, "Hedge", {30.7f, 0.6f, -2.0f}, {0.6f, 1.2f, 46.8f}, hedge);
 
   const auto kerb = Paint("ClimbingKerb", Color{0.95f, 0.93f, 0.88f, 1});
   const auto stone = Paint("ClimbingBlock", Color{0.98f, 0.68f, 0.42f, 1});

@@ -9,7 +9,9 @@
 #include "content/content.hpp"
 #include "content/prize_icons.hpp"
 #include "game/economy/lucky_wheel.hpp"
+#include "game/state/game_manager.hpp"
 #include "platform/device/temp_data_dir.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/graphic.hpp"
@@ -116,6 +118,29 @@ TEST_F(WheelScreenTest, EachSectorsColourSpansTheNeedleAnglesThatWinIt) {
     }
     EXPECT_FALSE(Alike(FaceAt(*face, middle + 26.0f, 0.6f), colour)) << "sector stretch " << k;
   }
+}
+
+// As a player meets the wheel: the menu's button opens it, a tap at Spin's place spins it, and a
+// tap at the close button's place leaves it; the larger face covers none of them.
+TEST_F(WheelScreenTest, TapsAtTheButtonsPlacesOpenSpinAndLeaveIt) {
+  const Transform& panel = *disc->parent()->parent();  // WheelPanel/Card/Wheel
+  const auto tapAt = [&](const Transform& button) {
+    const auto corners = button.GetComponent<platform::UiRect>()->GetWorldCorners();
+    const platform::Vec3 c = (corners[0] + corners[2]) * 0.5f;
+    boot.scripted->At(world.time().frameCount() + 1).Tap(0, {c.x, c.y});
+    world.StepFor(0.2f);
+  };
+  world.StepFor(0.5f);
+  const platform::SceneObject* open = world.Find("WheelButton");
+  ASSERT_NE(open, nullptr);
+  tapAt(open->transform());
+  ASSERT_TRUE(panel.gameObject().activeInHierarchy());
+  ASSERT_FALSE(GameManager::Instance().videoAdForSpinButton);
+  tapAt(*panel.Find("Card/SpinButton"));
+  EXPECT_TRUE(GameManager::Instance().videoAdForSpinButton);  // the free spin was taken
+  world.StepFor(10.0f);  // the needle comes to rest
+  tapAt(*panel.Find("Card/PanelCloseButton"));
+  EXPECT_FALSE(panel.gameObject().activeInHierarchy());
 }
 
 }  // namespace
